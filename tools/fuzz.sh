@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the .dbb record scanner with the host's clang under libFuzzer and AddressSanitizer and
+# runs it for a bounded time over the seed corpus. Any finding fails the run.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$1"
+seconds="${2:-60}"
+mkdir -p "$out/corpus"
+clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -I"$root" "$root/tests/fuzz/DbbScannerFuzz.cpp" "$root/logs/DbbRecordScanner.cpp" \
+    "$root/logs/LogItem.cpp" -o "$out/dbb-scanner-fuzz"
+cp -n "$root"/tests/fuzz/seeds/* "$out/corpus/" 2>/dev/null || true
+"$out/dbb-scanner-fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+    "$out/corpus" >"$out/fuzz.log" 2>&1 || { tail -60 "$out/fuzz.log"; exit 1; }
+tail -n 12 "$out/fuzz.log"
+echo "fuzz: no findings in ${seconds} s"
