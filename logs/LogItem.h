@@ -1,0 +1,64 @@
+// One history entry as a reader delivers it, the codes of its kind and source, and the sink that
+// receives entries. Readers call ReceiveItem once per record; the item and its texts live only
+// during that call. This header stays free of Windows headers so the .dbb scanner builds on the host.
+#pragma once
+
+#include <cstdint>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+// Host builds of the scanner (fuzzing) use the same two-part 100 ns count as the system's FILETIME.
+struct FILETIME {
+    uint32_t dwLowDateTime;
+    uint32_t dwHighDateTime;
+};
+#endif
+
+enum ActionType : int32_t {
+    UnknownAction = 0,
+    IncomingCall = 1,
+    OutgoingCall = 2,
+    ChatMessage = 3,
+    SendFile = 4,
+    ReceiveFile = 5,
+};
+
+enum SourceKind : int32_t {
+    Database = 0,
+    CallMemberFile = 1,
+    ChatMsgFile = 2,
+    TransferFile = 3,
+};
+
+// Texts are zero-terminated UTF-8 owned by the reader (the SQLite row or the file buffer); null
+// means the source gave none.
+struct LogItem {
+    uint32_t id;
+    int32_t sourceKind;
+    int32_t actionType;
+    FILETIME actionTime; // UTC
+    const char* userName;
+    const char* displayName;
+    const char* chatId;
+    uint32_t duration; // seconds
+    const char* fileName;
+    int32_t fileSize;
+    const char* chatMessage;
+};
+
+// Every reader starts a record with all fields cleared.
+void ClearLogItem(LogItem& item);
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    // Receives one item; readers ignore the result. The default keeps nothing and returns 1.
+    virtual int ReceiveItem(const LogItem& item);
+
+    // Reset by the loader before each load; the .dbb reader counts files held by another process.
+    int32_t lockedFileCount = 0;
+};
+
+// Unsigned Unix seconds to a UTC FILETIME: values of 2^31 and more are times after January 2038.
+FILETIME UnixTimeToFileTime(uint32_t seconds);

@@ -1,0 +1,8 @@
+// Reads one logs folder into a sink: its main.db when there is one, else its callmember, chatmsg
+// and transfer .dbb files.
+#pragma once
+
+#include "logs/LogItem.h"
+
+// Resets sink.lockedFileCount, then reads the folder (an empty folder means the current directory).
+void LoadFolder(LogSink& sink, const wchar_t* folder);

@@ -1,0 +1,115 @@
+// Resource identifiers of the program, shared by the resource script and the code.
+// Code uses these names, never the bare numbers.
+#pragma once
+
+// Icon, cursor, menus, accelerators
+#define IDI_PROGRAM 101
+#define IDR_MAINMENU 102
+#define IDR_ACCELERATORS 103
+#define IDC_HAND_CURSOR 103
+#define IDR_POPUPMENU 104
+
+// Bitmaps
+#define IDB_TOOLBAR 104
+#define IDB_ROW_ICONS 110
+#define IDB_SORT_UP 133
+#define IDB_SORT_DOWN 134
+
+// Dialogs
+#define IDD_PROPERTIES 105
+#define IDD_CRASH_REPORT 107
+#define IDD_FOLDER 109
+#define IDD_ABOUT 112
+#define IDD_COLUMN_SETTINGS 1096
+
+// Strings
+#define IDS_ITEM_COUNT 4
+#define IDS_SELECTED_COUNT 5
+#define IDS_CREATED_WITH 6
+#define IDS_SAVE_TITLE 7
+#define IDS_REPORT_TITLE 8
+#define IDS_FOLDER_TITLE 9
+#define IDS_LOCKED_FILES 10
+#define IDS_LOADING_PROGRESS 14
+#define IDS_FILTER_TEXT 501
+#define IDS_FILTER_TAB 502
+#define IDS_FILTER_TABULAR 503
+#define IDS_FILTER_HTML_HORIZONTAL 504
+#define IDS_FILTER_HTML_VERTICAL 505
+#define IDS_FILTER_XML 506
+#define IDS_FILTER_COMMA 507
+#define IDS_COLUMN_RECORD_NUMBER 1001
+#define IDS_COLUMN_ACTION_TYPE 1002
+#define IDS_COLUMN_ACTION_TIME 1003
+#define IDS_COLUMN_USER_NAME 1004
+#define IDS_COLUMN_DISPLAY_NAME 1005
+#define IDS_COLUMN_DURATION 1006
+#define IDS_COLUMN_CHAT_MESSAGE 1007
+#define IDS_COLUMN_CHAT_ID 1008
+#define IDS_COLUMN_FILE_NAME 1009
+#define IDS_ACTION_TYPE_BASE 1100 // + ActionType
+#define IDS_ACTION_INCOMING_CALL 1101
+#define IDS_ACTION_OUTGOING_CALL 1102
+#define IDS_ACTION_CHAT_MESSAGE 1103
+#define IDS_ACTION_SEND_FILE 1104
+#define IDS_ACTION_RECEIVE_FILE 1105
+
+// Commands
+#define IDM_SAVE_SELECTED 40001
+#define IDM_EXIT 40002
+#define IDM_ABOUT 40003
+#define IDM_REFRESH 40004
+#define IDM_SHOW_GRID_LINES 40005
+#define IDM_HTML_REPORT_ALL 40006
+#define IDM_SELECT_ALL 40007
+#define IDM_COPY_SELECTED 40008
+#define IDM_PROPERTIES 40009
+#define IDM_HTML_REPORT_SELECTED 40010
+#define IDM_CHOOSE_COLUMNS 40011
+#define IDM_AUTO_SIZE_COLUMNS 40012
+#define IDM_FIND 40014
+#define IDM_DESELECT_ALL 40015
+#define IDM_SHOW_INFO_TIP 40022
+#define IDM_SHOW_TIME_IN_GMT 40023
+#define IDM_CHOOSE_LOGS_FOLDER 40024
+#define IDM_SHOW_INCOMING_CALLS 42101 // 42101 + k toggles the filter of ActionType k + 1
+#define IDM_SHOW_OUTGOING_CALLS 42102
+#define IDM_SHOW_CHAT_MESSAGES 42103
+#define IDM_SHOW_SEND_FILES 42104
+#define IDM_SHOW_RECV_FILES 42105
+
+// Child windows of the main window
+#define IDC_STATUS_BAR 257
+#define IDC_TOOLBAR 258
+#define IDC_LOG_LIST 259
+
+// Controls of the column-settings dialog
+#define IDC_COLUMNS_HINT 1000
+#define IDC_COLUMNS_LIST 1001
+#define IDC_COLUMNS_WIDTH_LABEL 1002
+#define IDC_COLUMNS_MOVE_UP 1003
+#define IDC_COLUMNS_MOVE_DOWN 1004
+#define IDC_COLUMNS_WIDTH 1005
+#define IDC_COLUMNS_SHOW 1006
+#define IDC_COLUMNS_HIDE 1007
+#define IDC_COLUMNS_RESTORE 1008
+
+// Controls of the properties dialog
+#define IDC_PROPERTIES_FIELD 1000
+#define IDC_PROPERTIES_LABEL 1001
+
+// Controls of the crash report dialog
+#define IDC_CRASH_REPORT 1002
+#define IDC_CRASH_HEADING 1003
+#define IDC_CRASH_HINT 1004
+#define IDC_CRASH_COPY 3
+
+// Controls of the folder dialog
+#define IDC_FOLDER_EDIT 1005
+#define IDC_FOLDER_BROWSE 1006
+
+// Controls of the About dialog
+#define IDC_ABOUT_TEXT 1002
+#define IDC_ABOUT_LINK 1004
+#define IDC_ABOUT_TRANSLATION_LABEL 1005
+#define IDC_ABOUT_TRANSLATOR 1006
