@@ -1,0 +1,24 @@
+// An export file written through a large block buffer: one system write per block instead of one
+// per cell keeps long exports fast. The bytes that reach the file are exactly those appended, in
+// order; a failed block write makes the append that triggered it (and every later one) fail.
+#pragma once
+
+#include <windows.h>
+
+constexpr int kOutputBlockSize = 1 << 20; // bytes
+
+struct OutputFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    char* block = nullptr;
+    int used = 0;
+    bool failed = false;
+};
+
+// Creates the file anew (write access, others may read). False with the system's last error set.
+bool CreateOutputFile(OutputFile& file, const wchar_t* path);
+// Appends bytes; false once any block write has failed.
+bool WriteOutputBytes(OutputFile& file, const void* bytes, int count);
+// Writes what is buffered; false when that write fails.
+bool FlushOutputFile(OutputFile& file);
+// Flushes, closes the handle and frees the block. False when the last flush failed.
+bool CloseOutputFile(OutputFile& file);

@@ -1,0 +1,37 @@
+// The report list of history entries: the sink of every load, the nine log columns, and the
+// page frame of its HTML exports.
+#pragma once
+
+#include "logs/LogItem.h"
+#include "logs/LogRow.h"
+#include "report/ReportListView.h"
+
+class LogListView;
+
+// Hands every item a reader delivers to the list.
+class LogListSink : public LogSink {
+public:
+    int ReceiveItem(const LogItem& item) override;
+    LogListView* list = nullptr;
+};
+
+class LogListView : public ReportListView {
+public:
+    LogListView();
+
+    int GetItemImage(ReportItem* item) override;
+    const wchar_t* GetProgressFormat() override;
+    void WriteHtmlFooter(OutputFile& file, int format) override;
+    void WriteHtmlHeader(OutputFile& file, int format) override;
+    void LoadItems() override;
+    int GetRecordSize() override;
+    bool IsColumnSearchable(int column) override;
+
+    // The base's Initialize, then the log list's own values; control may be null.
+    void InitializeLogList(HWND control, int descendingArrow);
+
+    LogListSink sink;
+
+protected:
+    const ColumnTableEntry* GetColumnTable(int& count) override;
+};

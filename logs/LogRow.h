@@ -1,0 +1,33 @@
+// The stored row of one accepted history entry: numbers and StringPool indexes only, so the item
+// store can copy it bitwise.
+#pragma once
+
+#include <windows.h>
+#include <cstdint>
+
+#include "report/ReportItem.h"
+
+class LogRow : public ReportItem {
+public:
+    const wchar_t* GetCellText(int column, wchar_t* buffer) override;
+    int CompareTo(int column, const ReportItem* other) override;
+    void Release() override;
+
+    FILETIME actionTime = {}; // UTC
+    int32_t sourceKind = 0;
+    int32_t actionType = 0;
+    int32_t fileSize = 0;
+    uint32_t id = 0;
+    int32_t userName = -1; // StringPool indexes, -1 for none
+    int32_t displayName = -1;
+    int32_t fileName = -1;
+    int32_t chatMessage = -1;
+    int32_t chatId = -1;
+    uint32_t duration = 0; // seconds
+};
+
+// The time text of a UTC time in local time or GMT: the user's short date, a blank, the time of
+// day. Empty for a zero time, an unconvertible one, or a year of 1985 or earlier.
+void FormatActionTime(const FILETIME& utc, bool inGmt, wchar_t* buffer, int capacity);
+// "%2.2d:%2.2d:%2.2d" of hours (not limited to two digits), minutes, seconds; empty for 0.
+void FormatDuration(uint32_t seconds, wchar_t* buffer, int capacity);

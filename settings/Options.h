@@ -1,0 +1,27 @@
+// The option record: what the user chose, loaded from and saved to the configuration file. The
+// main window owns it; rows and the loader read it through the program-wide accessor because a
+// stored row is a plain record that cannot carry a pointer to it.
+#pragma once
+
+#include <cstdint>
+
+struct Options {
+    int32_t showGridLines = 0;
+    int32_t showInfoTip = 1;
+    int32_t saveFilterIndex = 0;
+    int32_t showTimeInGMT = 0;
+    wchar_t logsFolder[260] = {};
+    // Consecutive, indexed by ActionType - 1 when a load filters entries.
+    int32_t showIncomingCalls = 1;
+    int32_t showOutgoingCalls = 1;
+    int32_t showChatMessages = 1;
+    int32_t showSendFiles = 1;
+    int32_t showRecvFiles = 1;
+};
+
+// True when entries of the action type (1 to 5) are shown; false for any other type.
+bool IsActionTypeShown(const Options& options, int actionType);
+
+// The option record of this run (the main window's), or null before it exists.
+Options* GetProgramOptions();
+void SetProgramOptions(Options* options);
