@@ -31,15 +31,19 @@ public:
 // Bytes as "2C 00 ..." (upper-case pairs, one space between, none after the last). Writes at most
 // capacity - 1 characters plus the terminator; blocks longer than kMaxHexBytes are cut.
 constexpr int kMaxHexBytes = 2730;
+constexpr int kHexTextSize = kMaxHexBytes * 3; // the longest hex text and its terminator
 void BytesToHex(const void* bytes, int length, wchar_t* text, int capacity);
 // Skips spaces, takes two characters as one byte, stops at length bytes or the end of the text.
 // Returns how many bytes were replaced; the rest of the block stays as it was.
 int HexToBytes(const wchar_t* text, void* bytes, int length);
 
-// The program's path with its extension replaced by ".cfg", into a buffer of 260 units.
+// The program's path cut at its last "." and followed by ".cfg", into a buffer of 260 units. False
+// when the program's path or the result does not fit.
 bool GetConfigFilePath(wchar_t* path);
 
 // The whole exchange of options, window placement, columns and sort order. window may be a main
 // window object without a window (command-line export).
 void LoadSaveSettings(MainWindow& window, bool saving);
+// The same exchange with the file named by path (null: the file is neither read nor written).
+void LoadSaveSettings(MainWindow& window, bool saving, const wchar_t* path);
 void ApplyWindowPos(MainWindow& window);
