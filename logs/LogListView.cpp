@@ -1,0 +1,58 @@
+// The log list: the sink of every load and what the report list leaves to its specialisation.
+#include "logs/LogListView.h"
+
+#include "lang/LanguageFile.h"
+#include "logs/LogLoader.h"
+#include "logs/StringPool.h"
+#include "res/resource.h"
+#include "settings/Options.h"
+
+constexpr int kLogItemGrowStep = 64;
+
+int LogListSink::ReceiveItem(const LogItem& item) {
+    LogRow row;
+    row.id = item.id;
+    row.sourceKind = item.sourceKind;
+    row.actionType = item.actionType;
+    row.fileSize = item.fileSize;
+    row.duration = item.duration;
+    row.actionTime = item.actionTime;
+    // Interned before the filter: texts of dropped items stay in the pool until the next load.
+    row.userName = Utf8ToPoolIndex(item.userName);
+    row.displayName = Utf8ToPoolIndex(item.displayName);
+    row.fileName = Utf8ToPoolIndex(item.fileName);
+    row.chatMessage = Utf8ToPoolIndex(item.chatMessage);
+    row.chatId = Utf8ToPoolIndex(item.chatId);
+
+    // Before the main window exists (and in tests) every kind is shown, as in a new option record.
+    static const Options defaults;
+    const Options* options = GetProgramOptions();
+    bool known = row.actionType >= IncomingCall && row.actionType <= ReceiveFile;
+    if (known && IsActionTypeShown(options ? *options : defaults, row.actionType) && list)
+        list->AddItem(&row);
+    return 1;
+}
+
+LogListView::LogListView() { sink.list = this; }
+
+int LogListView::GetItemImage(ReportItem* item) { return static_cast<LogRow*>(item)->actionType - 1; }
+
+const wchar_t* LogListView::GetProgressFormat() { return GetString(IDS_LOADING_PROGRESS); }
+
+void LogListView::LoadItems() {
+    ClearStringPool();
+    const Options* options = GetProgramOptions();
+    LoadFolder(sink, options ? options->logsFolder : L"");
+}
+
+int LogListView::GetRecordSize() { return sizeof(LogRow); }
+
+// Find looks at every cell, hidden columns included.
+bool LogListView::IsColumnSearchable(int) { return true; }
+
+void LogListView::InitializeLogList(HWND control, int descendingArrow) {
+    Initialize(control, descendingArrow);
+    items = nullptr;
+    itemGrowStep = kLogItemGrowStep;
+    titleStringId = IDS_REPORT_TITLE;
+}

@@ -1,0 +1,93 @@
+// The cell texts and the orderings of one history entry.
+#include "logs/LogRow.h"
+
+#include "common/BoundedText.h"
+#include "lang/LanguageFile.h"
+#include "logs/StringPool.h"
+#include "report/ReportListView.h"
+#include "res/resource.h"
+#include "settings/Options.h"
+
+constexpr int kDateTimePartSize = 128; // characters of the date and of the time of day
+constexpr WORD kLastUndatedYear = 1985; // the client writes such years for entries without a time
+
+void FormatActionTime(const FILETIME& utc, bool inGmt, wchar_t* buffer, int capacity) {
+    buffer[0] = L'\0';
+    if (utc.dwLowDateTime == 0 && utc.dwHighDateTime == 0)
+        return;
+    // The offset in force now, not at the entry's date: the system's plain conversion.
+    FILETIME shown = utc;
+    if (!inGmt && !FileTimeToLocalFileTime(&utc, &shown))
+        return;
+    SYSTEMTIME time;
+    if (!FileTimeToSystemTime(&shown, &time) || time.wYear <= kLastUndatedYear)
+        return;
+    wchar_t datePart[kDateTimePartSize];
+    wchar_t timePart[kDateTimePartSize];
+    if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, datePart, kDateTimePartSize))
+        datePart[0] = L'\0';
+    if (!GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, timePart, kDateTimePartSize))
+        timePart[0] = L'\0';
+    FormatText(buffer, capacity, L"%s %s", datePart, timePart);
+}
+
+void FormatDuration(uint32_t seconds, wchar_t* buffer, int capacity) {
+    buffer[0] = L'\0';
+    if (seconds == 0)
+        return;
+    FormatText(buffer, capacity, L"%2.2u:%2.2u:%2.2u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
+    switch (column) {
+    case 0:
+        FormatText(buffer, kTextBufferSize, L"%u", id);
+        return buffer;
+    case 1:
+        return GetString(IDS_ACTION_TYPE_BASE + actionType);
+    case 2: {
+        const Options* options = GetProgramOptions();
+        FormatActionTime(actionTime, options && options->showTimeInGMT, buffer, kTextBufferSize);
+        return buffer;
+    }
+    case 3:
+        return GetPoolText(userName);
+    case 4:
+        return GetPoolText(displayName);
+    case 5:
+        FormatDuration(duration, buffer, kTextBufferSize);
+        return buffer;
+    case 6:
+        return GetPoolText(chatMessage);
+    case 7:
+        return GetPoolText(chatId);
+    case 8:
+        return GetPoolText(fileName);
+    default:
+        return L"";
+    }
+}
+
+template <typename T> static int CompareValues(T own, T other) { return own > other ? 1 : (own < other ? -1 : 0); }
+
+static uint64_t FileTimeValue(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Numbers and times by value (the time as stored, so the GMT option does not change the order);
+// the other columns by their texts.
+int LogRow::CompareTo(int column, const ReportItem* otherItem) {
+    const auto* other = static_cast<const LogRow*>(otherItem);
+    switch (column) {
+    case 0:
+        return CompareValues(id, other->id);
+    case 2:
+        return CompareValues(FileTimeValue(actionTime), FileTimeValue(other->actionTime));
+    case 5:
+        return CompareValues(duration, other->duration);
+    default:
+        return kNoOwnOrder;
+    }
+}
+
+void LogRow::Release() {}

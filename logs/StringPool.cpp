@@ -1,0 +1,151 @@
+// The pool keeps every distinct text once; an open-addressing table of string indexes, keyed by
+// an FNV-1a hash of the text, finds the equal string without walking the whole pool, so a load
+// of a million entries stays linear.
+#include "logs/StringPool.h"
+
+#include "common/StringList.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+constexpr int kPoolStep = 1024;        // characters added to the pool each time it grows
+constexpr int kStartStep = 256;        // start positions added each time the table grows
+constexpr int kMinSlotCount = 1024;    // power of two
+constexpr int kMaxPoolTextUnits = 32767; // a longer text from the client's files is cut here
+constexpr int32_t kEmptySlot = -1;
+
+struct PoolSlot {
+    int32_t index; // kEmptySlot when free
+    uint32_t hash;
+};
+
+// Program-wide: stored rows are plain records that refer to their texts by index only.
+struct StringPool {
+    StringList strings;
+    PoolSlot* slots = nullptr;
+    int slotCount = 0; // a power of two, kept at least twice the string count
+
+    StringPool() {
+        strings.poolStep = kPoolStep;
+        strings.startStep = kStartStep;
+    }
+    ~StringPool() { Clear(); }
+
+    void Clear() {
+        strings.Clear();
+        std::free(slots);
+        slots = nullptr;
+        slotCount = 0;
+    }
+};
+
+StringPool pool;
+
+uint32_t HashText(const wchar_t* text, int length) {
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < length; i++) {
+        hash ^= static_cast<uint16_t>(text[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+int StoredLength(int index) {
+    const StringList& s = pool.strings;
+    int end = index + 1 < s.count ? s.starts[index + 1] : s.poolLength;
+    return end - s.starts[index] - 1;
+}
+
+void PlaceSlot(PoolSlot* slots, int slotCount, PoolSlot slot) {
+    int mask = slotCount - 1;
+    int i = static_cast<int>(slot.hash & static_cast<uint32_t>(mask));
+    while (slots[i].index != kEmptySlot)
+        i = (i + 1) & mask;
+    slots[i] = slot;
+}
+
+// Keeps the table at most half full so that probe runs stay short.
+bool ReserveSlots(int stringCount) {
+    if (stringCount * 2 <= pool.slotCount)
+        return true;
+    int newCount = pool.slotCount ? pool.slotCount * 2 : kMinSlotCount;
+    while (stringCount * 2 > newCount)
+        newCount *= 2;
+    auto* slots = static_cast<PoolSlot*>(std::malloc(sizeof(PoolSlot) * static_cast<size_t>(newCount)));
+    if (!slots)
+        return false;
+    for (int i = 0; i < newCount; i++)
+        slots[i].index = kEmptySlot;
+    for (int i = 0; i < pool.slotCount; i++) {
+        if (pool.slots[i].index != kEmptySlot)
+            PlaceSlot(slots, newCount, pool.slots[i]);
+    }
+    std::free(pool.slots);
+    pool.slots = slots;
+    pool.slotCount = newCount;
+    return true;
+}
+
+} // namespace
+
+int Intern(const wchar_t* text) { return Intern(text, static_cast<int>(std::wcslen(text))); }
+
+int Intern(const wchar_t* text, int length) {
+    uint32_t hash = HashText(text, length);
+    if (pool.slotCount > 0) {
+        int mask = pool.slotCount - 1;
+        for (int i = static_cast<int>(hash & static_cast<uint32_t>(mask)); pool.slots[i].index != kEmptySlot;
+             i = (i + 1) & mask) {
+            const PoolSlot& slot = pool.slots[i];
+            if (slot.hash == hash && StoredLength(slot.index) == length &&
+                std::wmemcmp(pool.strings.Get(slot.index), text, static_cast<size_t>(length)) == 0)
+                return slot.index;
+        }
+    }
+    // A table that cannot grow still takes strings while it has a free slot beyond the new one.
+    if (!ReserveSlots(pool.strings.count + 1) && pool.strings.count + 1 >= pool.slotCount)
+        return -1;
+    int index = pool.strings.Append(text, length);
+    if (index >= 0)
+        PlaceSlot(pool.slots, pool.slotCount, PoolSlot{index, hash});
+    return index;
+}
+
+const wchar_t* GetPoolText(int index) {
+    const wchar_t* text = pool.strings.Get(index);
+    return text ? text : L"";
+}
+
+int GetPoolCount() { return pool.strings.count; }
+
+void ClearStringPool() { pool.Clear(); }
+
+int Utf8ToPoolIndex(const char* text) {
+    if (!text)
+        return -1;
+    int bytes = static_cast<int>(std::strlen(text));
+    if (bytes == 0)
+        return Intern(L"", 0);
+    // One conversion at a time on the one thread, so the buffer can be shared between calls.
+    static wchar_t buffer[kMaxPoolTextUnits + 1];
+    int units = MultiByteToWideChar(CP_UTF8, 0, text, bytes, buffer, kMaxPoolTextUnits);
+    if (units > 0)
+        return Intern(buffer, units);
+    // More than kMaxPoolTextUnits units: convert all of it, keep the first kMaxPoolTextUnits.
+    int needed = MultiByteToWideChar(CP_UTF8, 0, text, bytes, nullptr, 0);
+    if (needed <= 0)
+        return Intern(L"", 0);
+    auto* whole = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * static_cast<size_t>(needed)));
+    if (!whole)
+        return -1;
+    MultiByteToWideChar(CP_UTF8, 0, text, bytes, whole, needed);
+    int index = Intern(whole, needed < kMaxPoolTextUnits ? needed : kMaxPoolTextUnits);
+    std::free(whole);
+    return index;
+}
