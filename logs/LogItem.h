@@ -62,3 +62,13 @@ public:
 
 // Unsigned Unix seconds to a UTC FILETIME: values of 2^31 and more are times after January 2038.
 FILETIME UnixTimeToFileTime(uint32_t seconds);
+
+// The decimal number at the start of a text the way the client's texts are read everywhere:
+// leading white space and one sign allowed, digits up to the first other character, no digits
+// giving 0. Kept modulo 2^32, so "-1" reads as 4294967295 (the readers take it as unsigned or as
+// a signed 32-bit value, as each field needs).
+uint32_t ParseDecimal(const char* text);
+
+// The start of a call from its call name ("1-1372107433": the Unix seconds follow a two-character
+// prefix). A name of two bytes or less, or none, gives the zero time.
+FILETIME CallNameTime(const char* callName);

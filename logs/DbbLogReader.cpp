@@ -1,0 +1,47 @@
+#include "logs/DbbLogReader.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "logs/DbbRecordScanner.h"
+
+namespace {
+
+// Nothing fits in a file this small: the first field starts at byte 17 of a record.
+constexpr LONGLONG kSmallestReadFile = 13;
+// One read takes the whole file, so its size and the slack must fit a 32-bit count.
+constexpr LONGLONG kLargestReadFile = 0x7FFFFFFF - static_cast<LONGLONG>(kDbbBufferSlack);
+
+void ReadOpenFile(LogSink& sink, SourceKind kind, HANDLE file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < kSmallestReadFile || size.QuadPart > kLargestReadFile)
+        return;
+    DWORD dataSize = static_cast<DWORD>(size.QuadPart);
+    HANDLE heap = GetProcessHeap();
+    auto* buffer = static_cast<uint8_t*>(HeapAlloc(heap, 0, dataSize + kDbbBufferSlack));
+    if (!buffer)
+        return;
+    DWORD got = 0;
+    if (ReadFile(file, buffer, dataSize, &got, nullptr)) {
+        // The client may have cut the file since its size was taken: only what was read is data,
+        // and the scanner relies on zeros right after it.
+        memset(buffer + got, 0, dataSize - got + kDbbBufferSlack);
+        ScanDbbRecords(buffer, got, kind, sink);
+    }
+    HeapFree(heap, 0, buffer);
+}
+
+} // namespace
+
+void ReadDbbFile(LogSink& sink, SourceKind kind, const wchar_t* path) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_SHARING_VIOLATION)
+            ++sink.lockedFileCount;
+        return;
+    }
+    ReadOpenFile(sink, kind, file);
+    CloseHandle(file);
+}

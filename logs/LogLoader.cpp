@@ -1,0 +1,55 @@
+#include "logs/LogLoader.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "logs/DbbLogReader.h"
+#include "logs/DirectoryScan.h"
+#include "logs/HistoryDbReader.h"
+#include "logs/JoinPath.h"
+#include "logs/ProfileLocator.h"
+
+namespace {
+
+struct DbbPrefix {
+    const wchar_t* text;
+    size_t length;
+    SourceKind kind;
+};
+
+const DbbPrefix kDbbPrefixes[] = {
+    {L"callmember", 10, CallMemberFile},
+    {L"chatmsg", 7, ChatMsgFile},
+    {L"transfer", 8, TransferFile},
+};
+
+// The client names its record files in lower case, but file systems that ignore case may show
+// them otherwise.
+bool KindOfDbbFile(const wchar_t* name, SourceKind& kind) {
+    for (const DbbPrefix& prefix : kDbbPrefixes) {
+        if (_wcsnicmp(name, prefix.text, prefix.length) == 0) {
+            kind = prefix.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void LoadFolder(LogSink& sink, const wchar_t* folder) {
+    sink.lockedFileCount = 0;
+    wchar_t databasePath[kMaxPath];
+    // A profile with main.db keeps its history there; its .dbb files are leftovers.
+    if (JoinPath(databasePath, folder, L"main.db") && GetFileAttributesW(databasePath) != INVALID_FILE_ATTRIBUTES) {
+        ReadDatabase(sink, databasePath);
+        return;
+    }
+    DirectoryScan scan(folder, L"*.dbb");
+    while (scan.Next()) {
+        SourceKind kind;
+        if (scan.entryPath[0] && KindOfDbbFile(scan.entry.cFileName, kind))
+            ReadDbbFile(sink, kind, scan.entryPath);
+    }
+}

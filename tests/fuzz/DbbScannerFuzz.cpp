@@ -1,0 +1,41 @@
+// libFuzzer target for the .dbb record scanner: the input is a file's whole content. The buffer
+// is exactly the data plus the zero tail the reader guarantees, so AddressSanitizer reports any
+// read beyond what a real file buffer holds.
+#include <cstdlib>
+#include <cstring>
+
+#include "logs/DbbRecordScanner.h"
+
+namespace {
+
+// Touches every text so a missing terminator or a pointer outside the buffer shows up.
+class TouchingSink : public LogSink {
+public:
+    int ReceiveItem(const LogItem& item) override {
+        const char* texts[] = {item.userName, item.displayName, item.chatId, item.fileName,
+                               item.chatMessage};
+        for (const char* text : texts) {
+            if (text)
+                total += strlen(text);
+        }
+        return 1;
+    }
+    size_t total = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    uint8_t* buffer = static_cast<uint8_t*>(malloc(size + kDbbZeroTail));
+    if (!buffer)
+        return 0;
+    if (size)
+        memcpy(buffer, data, size);
+    memset(buffer + size, 0, kDbbZeroTail);
+    TouchingSink sink;
+    const SourceKind kinds[] = {CallMemberFile, ChatMsgFile, TransferFile};
+    for (SourceKind kind : kinds)
+        ScanDbbRecords(buffer, size, kind, sink);
+    free(buffer);
+    return 0;
+}
