@@ -14,8 +14,8 @@ ConfigFile::ConfigFile(bool saving, const wchar_t* path) : saving(saving ? 1 : 0
     if (saving) {
         // The profile functions only add and replace keys; starting from an empty file drops
         // whatever an older version or a hand edit left behind.
-        HANDLE file = CreateFileW(this->path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(this->path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
     }
@@ -64,8 +64,7 @@ int ConfigFile::ExchangeString(const wchar_t* key, wchar_t* buffer, const wchar_
     if (saving)
         WritePrivateProfileStringW(section, key, buffer, path);
     else
-        GetPrivateProfileStringW(section, key, defaultValue, buffer, static_cast<DWORD>(capacity),
-                                 path);
+        GetPrivateProfileStringW(section, key, defaultValue, buffer, static_cast<DWORD>(capacity), path);
     return 1;
 }
 

@@ -7,7 +7,7 @@
 class MainWindow;
 
 class ConfigFile {
-public:
+  public:
     // When saving, creates the file anew and empty first.
     ConfigFile(bool saving, const wchar_t* path);
     virtual ~ConfigFile() = default;

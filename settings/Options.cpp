@@ -25,6 +25,10 @@ bool IsActionTypeShown(const Options& options, int actionType) {
 // from anywhere for as long as the main window object lives.
 static Options* programOptions;
 
-Options* GetProgramOptions() { return programOptions; }
+Options* GetProgramOptions() {
+    return programOptions;
+}
 
-void SetProgramOptions(Options* options) { programOptions = options; }
+void SetProgramOptions(Options* options) {
+    programOptions = options;
+}

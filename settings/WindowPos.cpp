@@ -23,6 +23,9 @@ void ApplyWindowPos(MainWindow& window) {
         return;
     if (left + 20 >= screenWidth || top + 20 >= screenHeight || placement.showCmd == 0)
         return;
+    // Only a damaged value has a size beyond what a window size can hold.
+    if (right - left > INT32_MAX || bottom - top > INT32_MAX)
+        return;
     SetWindowPos(window.window, nullptr, static_cast<int>(left), static_cast<int>(top),
                  static_cast<int>(right - left), static_cast<int>(bottom - top),
                  SWP_NOZORDER | SWP_NOOWNERZORDER);
