@@ -1,0 +1,127 @@
+// The report list bound to a real list control: progress text, Refresh and row texts.
+#include <gtest/gtest.h>
+
+#include "ListWindow.h"
+#include "TestReportList.h"
+
+namespace {
+
+struct ReportRows : ::testing::Test {
+    void SetUp() override {
+        view.Initialize(window.list, 1);
+        window.InsertColumns(view);
+        view.statusBar = window.status;
+    }
+    void Add(const TestRow& row) {
+        TestRow copy = row;
+        view.AddItem(&copy);
+    }
+
+    TestReportList view;
+    ListWindow window; // destroyed first: the view outlives its control, as in the program
+};
+
+TEST_F(ReportRows, ProgressTextEveryFiftyRecords) {
+    struct {
+        int added;      // total records after this step
+        const wchar_t* status;
+    } steps[] = {
+        {49, L""}, {50, L"Loaded 50"}, {99, L"Loaded 50"}, {100, L"Loaded 100"}, {120, L"Loaded 100"},
+    };
+    for (const auto& step : steps) {
+        while (view.itemCount < step.added)
+            Add(MakeRow(view.itemCount));
+        EXPECT_EQ(step.status, window.StatusText()) << "after " << step.added;
+    }
+}
+
+TEST_F(ReportRows, NoProgressFormatLeavesTheStatusBarAlone) {
+    view.progressFormat = nullptr;
+    SendMessageW(window.status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"ready"));
+    for (int i = 0; i < 50; i++)
+        Add(MakeRow(i));
+    EXPECT_EQ(L"ready", window.StatusText());
+}
+
+TEST_F(ReportRows, RefreshOfAnEmptyStoreInsertsNothing) {
+    view.CreateImageLists();
+    view.Refresh(true);
+    EXPECT_EQ(0, view.GetRowCount());
+    EXPECT_EQ(0, view.GetSelectedCount());
+}
+
+TEST_F(ReportRows, RefreshFillsRowsAndSelectsTheFirst) {
+    Add(MakeRow(7, L"seven", L"s"));
+    Add(MakeRow(3, L"three", L"t"));
+    Add(MakeRow(5, L"five", L"f"));
+    view.Refresh(true); // sorted by column 0 ascending
+    ASSERT_EQ(3, view.GetRowCount());
+    const wchar_t* names[] = {L"three", L"five", L"seven"};
+    LPARAM params[] = {1, 2, 0};
+    for (int row = 0; row < 3; row++) {
+        EXPECT_EQ(names[row], window.CellText(row, 1));
+        EXPECT_EQ(params[row], window.RowParam(row));
+        ReportItem* item = nullptr;
+        ASSERT_TRUE(view.GetRowItem(row, item));
+        EXPECT_EQ(view.GetItemAt(static_cast<int>(params[row])), item);
+    }
+    EXPECT_TRUE(view.IsRowSelected(0));
+    EXPECT_EQ(1, view.GetSelectedCount());
+    ReportItem* item = nullptr;
+    EXPECT_FALSE(view.GetRowItem(3, item));
+}
+
+TEST_F(ReportRows, RefreshWithoutResortKeepsStoreOrder) {
+    for (int i = 0; i < 5; i++)
+        Add(MakeRow(10 - i));
+    view.Refresh(false);
+    for (int row = 0; row < 5; row++)
+        EXPECT_EQ(row, window.RowParam(row));
+    EXPECT_EQ(0, view.GetSelectedCount());
+}
+
+TEST_F(ReportRows, SecondRefreshDropsHiddenRecordsAndAddsNewOnes) {
+    for (int i = 0; i < 4; i++)
+        Add(MakeRow(i));
+    view.Refresh(false);
+    view.hidden = {1, 2};
+    Add(MakeRow(4));
+    view.Refresh(false);
+    ASSERT_EQ(3, view.GetRowCount());
+    LPARAM params[] = {0, 3, 4};
+    for (int row = 0; row < 3; row++)
+        EXPECT_EQ(params[row], window.RowParam(row));
+}
+
+TEST_F(ReportRows, UpdateAllRowTextsFollowsTheRecords) {
+    Add(MakeRow(1, L"old", L"keep"));
+    Add(MakeRow(2, L"old", L"keep"));
+    view.Refresh(false);
+    view.Row(1)->name = L"new";
+    view.UpdateAllRowTexts();
+    EXPECT_EQ(L"old", window.CellText(0, 1));
+    EXPECT_EQ(L"new", window.CellText(1, 1));
+    EXPECT_EQ(L"keep", window.CellText(1, 2));
+}
+
+TEST_F(ReportRows, SelectAllThenDeselectAll) {
+    for (int i = 0; i < 4; i++)
+        Add(MakeRow(i));
+    view.Refresh(true);
+    view.SetRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(4, view.GetSelectedCount());
+    view.SetRowState(-1, 0, LVIS_SELECTED);
+    EXPECT_EQ(0, view.GetSelectedCount());
+    for (int row = 0; row < 4; row++)
+        EXPECT_FALSE(view.IsRowSelected(row));
+}
+
+TEST_F(ReportRows, ExtendedStyleBitsSwitchIndependently) {
+    view.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES, true);
+    view.SetExtendedStyle(LVS_EX_GRIDLINES, false);
+    DWORD style = static_cast<DWORD>(SendMessageW(window.list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    EXPECT_TRUE(style & LVS_EX_FULLROWSELECT);
+    EXPECT_FALSE(style & LVS_EX_GRIDLINES);
+}
+
+} // namespace
