@@ -2,7 +2,9 @@
 
 #include <new>
 
-MainWindow::MainWindow() : options(new (std::nothrow) Options) { SetProgramOptions(options); }
+MainWindow::MainWindow() : options(new (std::nothrow) Options) {
+    SetProgramOptions(options);
+}
 
 MainWindow::~MainWindow() {
     if (GetProgramOptions() == options)
