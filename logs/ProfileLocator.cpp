@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+
 #include "common/BoundedText.h"
 #include "logs/DirectoryScan.h"
 #include "logs/JoinPath.h"
@@ -37,12 +39,26 @@ bool ReadAppDataFromRegistry(wchar_t* folder) {
     return folder[0] != L'\0';
 }
 
-// The latest last-write time of the history files of one profile folder; zero when it has none.
+// History files end in ".db" followed by one character or none: main.db and the *.dbb files.
+// Windows' wildcard "*.db?" means that, but Wine takes the final ? as exactly one character, so
+// the names are matched here.
+bool IsHistoryFileName(const wchar_t* name) {
+    size_t length = wcslen(name);
+    for (size_t extra = 0; extra <= 1; ++extra) {
+        if (length >= 3 + extra && _wcsnicmp(name + length - 3 - extra, L".db", 3) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The latest last-write time of the history files of one profile folder, files and folders
+// alike; zero when it has none.
 FILETIME NewestHistoryWrite(const wchar_t* profile) {
     FILETIME newest = {};
-    // Under the system's wildcard rules the final ? also matches no character: main.db and *.dbb.
-    DirectoryScan scan(profile, L"*.db?");
+    DirectoryScan scan(profile, L"*.db*");
     while (scan.Next()) {
+        if (!IsHistoryFileName(scan.entry.cFileName))
+            continue;
         if (CompareFileTime(&scan.entry.ftLastWriteTime, &newest) > 0)
             newest = scan.entry.ftLastWriteTime;
     }
