@@ -1,0 +1,93 @@
+// The process-wide pool of distinct texts and the UTF-8 conversion into it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logs/StringPool.h"
+
+namespace {
+
+struct StringPoolTest : ::testing::Test {
+    void SetUp() override { ClearStringPool(); }
+    void TearDown() override { ClearStringPool(); }
+};
+
+TEST_F(StringPoolTest, EachDistinctTextIsStoredOnce) {
+    struct {
+        const wchar_t* text;
+        int index;
+    } steps[] = {
+        {L"alice", 0}, {L"bob", 1}, {L"alice", 0}, {L"Alice", 2}, // case matters
+        {L"", 3},      {L"", 3},    {L"bob", 1},   {L"alic", 4},   // a prefix is another text
+        {L"alicee", 5},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(step.index, Intern(step.text)) << step.text;
+    EXPECT_EQ(6, GetPoolCount());
+    EXPECT_STREQ(L"Alice", GetPoolText(2));
+    EXPECT_STREQ(L"alic", GetPoolText(4));
+}
+
+TEST_F(StringPoolTest, TextOutsideThePoolIsEmpty) {
+    Intern(L"x");
+    for (int index : {-1, 1, 1000})
+        EXPECT_STREQ(L"", GetPoolText(index)) << index;
+}
+
+TEST_F(StringPoolTest, ClearStartsAgainAtIndexZero) {
+    Intern(L"one");
+    Intern(L"two");
+    ClearStringPool();
+    EXPECT_EQ(0, GetPoolCount());
+    EXPECT_STREQ(L"", GetPoolText(0));
+    EXPECT_EQ(0, Intern(L"two"));
+    EXPECT_EQ(1, Intern(L"one"));
+}
+
+TEST_F(StringPoolTest, ManyTextsKeepTheirIndexes) {
+    // Enough texts to grow the pool, its start table and its index several times over.
+    constexpr int kTexts = 30000;
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < kTexts; i++)
+        texts.push_back(L"user" + std::to_wstring(i * 7919 % 100003) + std::wstring(i % 5, L'.'));
+    for (int i = 0; i < kTexts; i++)
+        ASSERT_EQ(i, Intern(texts[i].c_str()));
+    for (int i = kTexts - 1; i >= 0; i--)
+        ASSERT_EQ(i, Intern(texts[i].c_str()));
+    for (int i = 0; i < kTexts; i++)
+        ASSERT_EQ(texts[i], GetPoolText(i));
+    EXPECT_EQ(kTexts, GetPoolCount());
+}
+
+TEST_F(StringPoolTest, CountedTextsNeedNoTerminator) {
+    const wchar_t text[] = L"abcdef";
+    EXPECT_EQ(0, Intern(text, 3));
+    EXPECT_EQ(0, Intern(L"abc"));
+    EXPECT_STREQ(L"abc", GetPoolText(0));
+}
+
+TEST_F(StringPoolTest, Utf8TextsAreConvertedAndCut) {
+    constexpr size_t kLimit = 32767;
+    struct {
+        const char* what;
+        std::string utf8;
+        std::wstring stored;
+    } cases[] = {
+        {"chinese", "\xe5\xbc\xa0\xe4\xb8\x89", L"\u5f20\u4e09"},
+        {"empty", "", L""},
+        {"at the limit", std::string(kLimit, 'a'), std::wstring(kLimit, L'a')},
+        {"beyond the limit", std::string(40000, 'b'), std::wstring(kLimit, L'b')},
+        {"two-byte letter last", std::string(kLimit - 1, 'c') + "\xc3\xa9", std::wstring(kLimit - 1, L'c') + L"\u00e9"},
+        {"surrogate pair across the limit", std::string(kLimit - 1, 'd') + "\xf0\x9f\x98\x80",
+         std::wstring(kLimit - 1, L'd') + L"\xd83d"},
+    };
+    for (const auto& c : cases) {
+        int index = Utf8ToPoolIndex(c.utf8.c_str());
+        ASSERT_GE(index, 0) << c.what;
+        EXPECT_EQ(c.stored, GetPoolText(index)) << c.what;
+    }
+    EXPECT_EQ(-1, Utf8ToPoolIndex(nullptr));
+}
+
+} // namespace
