@@ -4,7 +4,7 @@
 #include "res/resource.h"
 
 constexpr int kLogColumnMask = LVCF_WIDTH | LVCF_TEXT;
-constexpr int kShortTabular = 20;  // characters in the tabular text format
+constexpr int kShortTabular = 20; // characters in the tabular text format
 constexpr int kLongTabular = 120;
 
 static const ColumnTableEntry kLogColumns[] = {

@@ -33,11 +33,17 @@ int LogListSink::ReceiveItem(const LogItem& item) {
     return 1;
 }
 
-LogListView::LogListView() { sink.list = this; }
+LogListView::LogListView() {
+    sink.list = this;
+}
 
-int LogListView::GetItemImage(ReportItem* item) { return static_cast<LogRow*>(item)->actionType - 1; }
+int LogListView::GetItemImage(ReportItem* item) {
+    return static_cast<LogRow*>(item)->actionType - 1;
+}
 
-const wchar_t* LogListView::GetProgressFormat() { return GetString(IDS_LOADING_PROGRESS); }
+const wchar_t* LogListView::GetProgressFormat() {
+    return GetString(IDS_LOADING_PROGRESS);
+}
 
 void LogListView::LoadItems() {
     ClearStringPool();
@@ -45,10 +51,14 @@ void LogListView::LoadItems() {
     LoadFolder(sink, options ? options->logsFolder : L"");
 }
 
-int LogListView::GetRecordSize() { return sizeof(LogRow); }
+int LogListView::GetRecordSize() {
+    return sizeof(LogRow);
+}
 
 // Find looks at every cell, hidden columns included.
-bool LogListView::IsColumnSearchable(int) { return true; }
+bool LogListView::IsColumnSearchable(int) {
+    return true;
+}
 
 void LogListView::InitializeLogList(HWND control, int descendingArrow) {
     Initialize(control, descendingArrow);

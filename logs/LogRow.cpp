@@ -8,7 +8,7 @@
 #include "res/resource.h"
 #include "settings/Options.h"
 
-constexpr int kDateTimePartSize = 128; // characters of the date and of the time of day
+constexpr int kDateTimePartSize = 128;  // characters of the date and of the time of day
 constexpr WORD kLastUndatedYear = 1985; // the client writes such years for entries without a time
 
 void FormatActionTime(const FILETIME& utc, bool inGmt, wchar_t* buffer, int capacity) {
@@ -68,7 +68,9 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
     }
 }
 
-template <typename T> static int CompareValues(T own, T other) { return own > other ? 1 : (own < other ? -1 : 0); }
+template <typename T> static int CompareValues(T own, T other) {
+    return own > other ? 1 : (own < other ? -1 : 0);
+}
 
 static uint64_t FileTimeValue(const FILETIME& time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kPoolStep = 1024;        // characters added to the pool each time it grows
-constexpr int kStartStep = 256;        // start positions added each time the table grows
-constexpr int kMinSlotCount = 1024;    // power of two
+constexpr int kPoolStep = 1024;          // characters added to the pool each time it grows
+constexpr int kStartStep = 256;          // start positions added each time the table grows
+constexpr int kMinSlotCount = 1024;      // power of two
 constexpr int kMaxPoolTextUnits = 32767; // a longer text from the client's files is cut here
 constexpr int32_t kEmptySlot = -1;
 
@@ -94,7 +94,9 @@ bool ReserveSlots(int stringCount) {
 
 } // namespace
 
-int Intern(const wchar_t* text) { return Intern(text, static_cast<int>(std::wcslen(text))); }
+int Intern(const wchar_t* text) {
+    return Intern(text, static_cast<int>(std::wcslen(text)));
+}
 
 int Intern(const wchar_t* text, int length) {
     uint32_t hash = HashText(text, length);
@@ -122,9 +124,13 @@ const wchar_t* GetPoolText(int index) {
     return text ? text : L"";
 }
 
-int GetPoolCount() { return pool.strings.count; }
+int GetPoolCount() {
+    return pool.strings.count;
+}
 
-void ClearStringPool() { pool.Clear(); }
+void ClearStringPool() {
+    pool.Clear();
+}
 
 int Utf8ToPoolIndex(const char* text) {
     if (!text)

@@ -14,7 +14,8 @@ void ReportListView::CaptureColumnLayout(ColumnLayout& layout) {
     for (int i = 0; i < layout.count; i++) {
         LVCOLUMNW column = {};
         column.mask = LVCF_WIDTH | LVCF_ORDER;
-        if (SendMessageW(listControl, LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column))) {
+        if (SendMessageW(listControl, LVM_GETCOLUMNW, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&column))) {
             layout.entries[i].width = static_cast<int16_t>(column.cx);
             layout.entries[i].position = static_cast<int16_t>(column.iOrder);
         }
@@ -114,6 +115,7 @@ void ReportListView::AutoSizeColumns() {
     for (int i = 0; i < count; i++) {
         // Hidden columns have width 0 and stay hidden.
         if (SendMessageW(listControl, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0) > 0)
-            SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(LVSCW_AUTOSIZE, 0));
+            SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
+                         MAKELPARAM(LVSCW_AUTOSIZE, 0));
     }
 }

@@ -3,16 +3,26 @@
 
 #include "lang/LanguageFile.h"
 
-int ReportListView::GetItemImage(ReportItem*) { return 0; }
+int ReportListView::GetItemImage(ReportItem*) {
+    return 0;
+}
 
-int ReportListView::GetItemIndent(ReportItem*) { return 0; }
+int ReportListView::GetItemIndent(ReportItem*) {
+    return 0;
+}
 
-COLORREF ReportListView::GetHeaderBackColor() { return 0xE0E0E0; }
+COLORREF ReportListView::GetHeaderBackColor() {
+    return 0xE0E0E0;
+}
 
 // No colour of its own: the page's default header text colour applies.
-COLORREF ReportListView::GetHeaderTextColor() { return static_cast<COLORREF>(-1); }
+COLORREF ReportListView::GetHeaderTextColor() {
+    return static_cast<COLORREF>(-1);
+}
 
-const wchar_t* ReportListView::GetReportTitle() { return titleStringId ? GetString(titleStringId) : L""; }
+const wchar_t* ReportListView::GetReportTitle() {
+    return titleStringId ? GetString(titleStringId) : L"";
+}
 
 // The XML root tag is made from the untranslated title, so a file's structure does not depend
 // on the translation in use.
@@ -20,11 +30,17 @@ const wchar_t* ReportListView::GetXmlRootText() {
     return titleStringId ? GetString(titleStringId | kBuiltInOnly) : GetReportTitle();
 }
 
-bool ReportListView::IncludeInExport(ReportItem*) { return true; }
+bool ReportListView::IncludeInExport(ReportItem*) {
+    return true;
+}
 
-const wchar_t* ReportListView::GetProgressFormat() { return nullptr; }
+const wchar_t* ReportListView::GetProgressFormat() {
+    return nullptr;
+}
 
-int ReportListView::GetTextBufferSize() { return kTextBufferSize; }
+int ReportListView::GetTextBufferSize() {
+    return kTextBufferSize;
+}
 
 void ReportListView::DecorateCellHtml(TextBuffer&, ReportItem*, int) {}
 
@@ -37,10 +53,16 @@ const COLORREF* ReportListView::GetCellColors() {
     return &white;
 }
 
-int ReportListView::GetCellColorCount() { return 1; }
+int ReportListView::GetCellColorCount() {
+    return 1;
+}
 
 void ReportListView::LoadItems() {}
 
-bool ReportListView::IsColumnSearchable(int column) { return column == 0; }
+bool ReportListView::IsColumnSearchable(int column) {
+    return column == 0;
+}
 
-bool ReportListView::IsItemShown(ReportItem*, int) { return true; }
+bool ReportListView::IsItemShown(ReportItem*, int) {
+    return true;
+}

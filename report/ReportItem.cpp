@@ -1,8 +1,12 @@
 #include "report/ReportItem.h"
 
 // A row type that gives no texts shows empty cells and leaves every column to the text comparison.
-const wchar_t* ReportItem::GetCellText(int, wchar_t*) { return L""; }
+const wchar_t* ReportItem::GetCellText(int, wchar_t*) {
+    return L"";
+}
 
-int ReportItem::CompareTo(int, const ReportItem*) { return kNoOwnOrder; }
+int ReportItem::CompareTo(int, const ReportItem*) {
+    return kNoOwnOrder;
+}
 
 void ReportItem::Release() {}

@@ -27,7 +27,9 @@ ReportListView::~ReportListView() {
         ImageList_Destroy(headerImages);
 }
 
-void* ReportListView::GetItemBuffer() { return &items; }
+void* ReportListView::GetItemBuffer() {
+    return &items;
+}
 
 void ReportListView::ReleaseItems() {
     if (recordSize > 0) {

@@ -52,12 +52,14 @@ void ReportListView::UpdateRowTexts(ReportItem* item, int row) {
         lvItem.pszText = current;
         lvItem.cchTextMax = GetTextBufferSize();
         current[0] = L'\0';
-        SendMessageW(listControl, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&lvItem));
+        SendMessageW(listControl, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&lvItem));
         const wchar_t* text = item->GetCellText(column, fresh);
         if (std::wcscmp(current, text) == 0)
             continue;
         lvItem.pszText = const_cast<wchar_t*>(text);
-        SendMessageW(listControl, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&lvItem));
+        SendMessageW(listControl, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&lvItem));
     }
 }
 

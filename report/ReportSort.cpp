@@ -4,7 +4,9 @@
 
 #include "report/TextCompare.h"
 
-int ReportListView::CompareItems(int column, ReportItem* a, ReportItem* b) { return a->CompareTo(column, b); }
+int ReportListView::CompareItems(int column, ReportItem* a, ReportItem* b) {
+    return a->CompareTo(column, b);
+}
 
 void ReportListView::SortByColumn(int code, bool keepDirection) {
     // A click on the column already sorted reverses it; any other column starts ascending.

@@ -1,8 +1,12 @@
 #include "report/TextCompare.h"
 
-static wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + (L'a' - L'A')) : c; }
+static wchar_t FoldAscii(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+}
 
-static wchar_t Fold(wchar_t c, bool matchCase) { return matchCase ? c : FoldAscii(c); }
+static wchar_t Fold(wchar_t c, bool matchCase) {
+    return matchCase ? c : FoldAscii(c);
+}
 
 int CompareAsciiNoCase(const wchar_t* a, const wchar_t* b) {
     for (;; a++, b++) {

@@ -24,7 +24,9 @@ LogItem MakeItem(uint32_t id, int32_t actionType, const char* displayName = null
     return item;
 }
 
-LogRow* RowAt(LogListView& list, int index) { return static_cast<LogRow*>(list.GetItemAt(index)); }
+LogRow* RowAt(LogListView& list, int index) {
+    return static_cast<LogRow*>(list.GetItemAt(index));
+}
 
 struct LogListTest : ::testing::Test {
     void SetUp() override {
@@ -114,7 +116,7 @@ TEST_F(LogListTest, InitializationGivesTheNineLogColumns) {
         int tabularWidth;
         int titleId;
     } columns[] = {
-        {110, 20, 1001}, {110, 20, 1002}, {120, 20, 1003}, {150, 20, 1004}, {180, 20, 1005},
+        {110, 20, 1001}, {110, 20, 1002},  {120, 20, 1003},  {150, 20, 1004},  {180, 20, 1005},
         {100, 20, 1006}, {350, 120, 1007}, {150, 120, 1008}, {300, 120, 1009},
     };
     ASSERT_EQ(9, list.columnCount);
@@ -201,7 +203,7 @@ FILETIME Time(WORD year, WORD hour) {
 
 TEST_F(LogListWindow, SortsRecordNumbersAndTimesByValue) {
     Add(10, IncomingCall, Time(2020, 5));
-    Add(9, OutgoingCall, Time(1985, 1));  // shows no time
+    Add(9, OutgoingCall, Time(1985, 1));   // shows no time
     Add(100, ChatMessage, FILETIME{0, 0}); // no time at all
     Add(1, SendFile, Time(2019, 23));
     list.Refresh(true);

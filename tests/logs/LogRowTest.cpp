@@ -40,7 +40,7 @@ TEST(LogRowText, Duration) {
         {59, L"00:00:59"},
         {3600, L"01:00:00"},
         {3661, L"01:01:01"},
-        {360000, L"100:00:00"},           // hours are not limited to two digits
+        {360000, L"100:00:00"}, // hours are not limited to two digits
         {4294967295u, L"1193046:28:15"},
     };
     for (const auto& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(LogRowCells, EveryColumn) {
         {5, L"00:00:59"},
         {6, L"<b>hi</b> &amp;"}, // nothing decoded
         {7, L"#alice/$bob;1"},
-        {8, L""},                // no text
+        {8, L""}, // no text
         {9, L""},
         {-1, L""},
     };

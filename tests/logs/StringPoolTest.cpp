@@ -18,8 +18,8 @@ TEST_F(StringPoolTest, EachDistinctTextIsStoredOnce) {
         const wchar_t* text;
         int index;
     } steps[] = {
-        {L"alice", 0}, {L"bob", 1}, {L"alice", 0}, {L"Alice", 2}, // case matters
-        {L"", 3},      {L"", 3},    {L"bob", 1},   {L"alic", 4},   // a prefix is another text
+        {L"alice", 0},  {L"bob", 1}, {L"alice", 0}, {L"Alice", 2}, // case matters
+        {L"", 3},       {L"", 3},    {L"bob", 1},   {L"alic", 4},  // a prefix is another text
         {L"alicee", 5},
     };
     for (const auto& step : steps)
@@ -78,7 +78,8 @@ TEST_F(StringPoolTest, Utf8TextsAreConvertedAndCut) {
         {"empty", "", L""},
         {"at the limit", std::string(kLimit, 'a'), std::wstring(kLimit, L'a')},
         {"beyond the limit", std::string(40000, 'b'), std::wstring(kLimit, L'b')},
-        {"two-byte letter last", std::string(kLimit - 1, 'c') + "\xc3\xa9", std::wstring(kLimit - 1, L'c') + L"\u00e9"},
+        {"two-byte letter last", std::string(kLimit - 1, 'c') + "\xc3\xa9",
+         std::wstring(kLimit - 1, L'c') + L"\u00e9"},
         {"surrogate pair across the limit", std::string(kLimit - 1, 'd') + "\xf0\x9f\x98\x80",
          std::wstring(kLimit - 1, L'd') + L"\xd83d"},
     };

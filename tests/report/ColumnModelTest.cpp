@@ -30,11 +30,11 @@ TEST(ColumnModelWithoutControl, StoredLayoutDecidesColumnsAndOrder) {
         std::vector<int> visible;
     } cases[] = {
         {{{50, 2}, {60, 0}, {70, 1}}, {1, 2, 0}},
-        {{{50, 0}, {0, 1}, {70, 2}}, {0, 2}},          // width 0 hides
-        {{{-5, 0}, {60, 1}, {70, 2}}, {1, 2}},         // so does a negative width
-        {{{0, 0}, {0, 1}, {0, 2}}, {}},                // every column hidden
-        {{{50, 1}, {60, 1}, {70, 0}}, {2, 0, 1}},      // a shared position: lower index first
-        {{{50, 9}, {60, -3}, {70, 1}}, {1, 2, 0}},     // positions clamped into 0 .. 2
+        {{{50, 0}, {0, 1}, {70, 2}}, {0, 2}},      // width 0 hides
+        {{{-5, 0}, {60, 1}, {70, 2}}, {1, 2}},     // so does a negative width
+        {{{0, 0}, {0, 1}, {0, 2}}, {}},            // every column hidden
+        {{{50, 1}, {60, 1}, {70, 0}}, {2, 0, 1}},  // a shared position: lower index first
+        {{{50, 9}, {60, -3}, {70, 1}}, {1, 2, 0}}, // positions clamped into 0 .. 2
     };
     for (const auto& c : cases) {
         TestReportList view;

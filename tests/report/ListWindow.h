@@ -11,7 +11,7 @@
 #include "report/ReportListView.h"
 
 class ListWindow {
-public:
+  public:
     ListWindow() {
         INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
         InitCommonControlsEx(&init);
@@ -20,8 +20,8 @@ public:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"ChronoquaintTestHost";
         RegisterClassW(&wc); // fails harmlessly when a previous test registered it
-        frame = CreateWindowExW(0, wc.lpszClassName, L"list", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 500,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+        frame = CreateWindowExW(0, wc.lpszClassName, L"list", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                                500, nullptr, nullptr, wc.hInstance, nullptr);
         list = CreateWindowExW(0, WC_LISTVIEWW, L"",
                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT |
                                    LVS_SHOWSELALWAYS | LVS_ALIGNLEFT,

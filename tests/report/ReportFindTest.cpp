@@ -31,11 +31,11 @@ TEST(ReportFind, OptionsOfTheFindDialog) {
         {L"alice", FR_DOWN, true, false},
         {L"alice", FR_DOWN | FR_MATCHCASE, false, false},
         {L"Alice", FR_DOWN | FR_MATCHCASE, true, false},
-        {L"alice smith", FR_WHOLEWORD, true, false},        // the whole cell
-        {L"Alice", FR_WHOLEWORD, false, false},             // a word inside a cell is not enough
+        {L"alice smith", FR_WHOLEWORD, true, false}, // the whole cell
+        {L"Alice", FR_WHOLEWORD, false, false},      // a word inside a cell is not enough
         {L"ALICE SMITH", FR_WHOLEWORD | FR_MATCHCASE, false, false},
         {L"1234", FR_WHOLEWORD, true, true},
-        {L"noon", 0, true, false},                           // direction up matches the same
+        {L"noon", 0, true, false}, // direction up matches the same
         {L"Smith!", 0, false, false},
     };
     for (const auto& c : cases) {

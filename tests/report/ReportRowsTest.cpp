@@ -23,7 +23,7 @@ struct ReportRows : ::testing::Test {
 
 TEST_F(ReportRows, ProgressTextEveryFiftyRecords) {
     struct {
-        int added;      // total records after this step
+        int added; // total records after this step
         const wchar_t* status;
     } steps[] = {
         {49, L""}, {50, L"Loaded 50"}, {99, L"Loaded 50"}, {100, L"Loaded 100"}, {120, L"Loaded 100"},

@@ -14,7 +14,9 @@ struct ReportSort : ::testing::Test {
         window.InsertColumns(view);
         view.CreateImageLists();
         const TestRow rows[] = {
-            MakeRow(10, L"alpha", L"10"), MakeRow(9, L"Zeta", L"9"), MakeRow(100, L"ABC", L"x"),
+            MakeRow(10, L"alpha", L"10"),
+            MakeRow(9, L"Zeta", L"9"),
+            MakeRow(100, L"ABC", L"x"),
             MakeRow(1, L"abd", L"1"),
         };
         for (TestRow row : rows)
@@ -34,7 +36,8 @@ struct ReportSort : ::testing::Test {
     int Arrow(int column) {
         HDITEMW item = {};
         item.mask = HDI_FORMAT | HDI_IMAGE;
-        SendMessageW(window.Header(), HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(window.Header(), HDM_GETITEMW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&item));
         if (!(item.fmt & HDF_IMAGE))
             return -1;
         EXPECT_TRUE(item.fmt & HDF_BITMAP_ON_RIGHT);
@@ -54,10 +57,8 @@ TEST_F(ReportSort, ClicksToggleTheDirectionOfTheSameColumnOnly) {
         std::vector<int> numbers;
     } clicks[] = {
         {1, 0x0001, {-1, 0, -1}, {100, 1, 10, 9}}, // ABC < abd < alpha < Zeta: case ignored
-        {1, 0x1001, {-1, 1, -1}, {9, 10, 1, 100}},
-        {1, 0x0001, {-1, 0, -1}, {100, 1, 10, 9}},
-        {0, 0x0000, {0, -1, -1}, {1, 9, 10, 100}},
-        {0, 0x1000, {1, -1, -1}, {100, 10, 9, 1}},
+        {1, 0x1001, {-1, 1, -1}, {9, 10, 1, 100}}, {1, 0x0001, {-1, 0, -1}, {100, 1, 10, 9}},
+        {0, 0x0000, {0, -1, -1}, {1, 9, 10, 100}}, {0, 0x1000, {1, -1, -1}, {100, 10, 9, 1}},
         {2, 0x0002, {-1, -1, 0}, {1, 10, 9, 100}}, // from descending to a new column: ascending
     };
     for (const auto& click : clicks) {

@@ -8,7 +8,7 @@
 #include "report/ReportListView.h"
 
 class TestRow : public ReportItem {
-public:
+  public:
     const wchar_t* GetCellText(int column, wchar_t* buffer) override {
         switch (column) {
         case 0:
@@ -43,7 +43,7 @@ inline TestRow MakeRow(int number, const wchar_t* name = L"", const wchar_t* not
 }
 
 class TestReportList : public ReportListView {
-public:
+  public:
     int GetRecordSize() override { return sizeof(TestRow); }
     const wchar_t* GetProgressFormat() override { return progressFormat; }
     bool IsItemShown(ReportItem*, int index) override { return hidden.count(index) == 0; }
@@ -53,7 +53,7 @@ public:
     const wchar_t* progressFormat = L"Loaded %d";
     std::set<int> hidden; // store indexes that Refresh must not show
 
-protected:
+  protected:
     const ColumnTableEntry* GetColumnTable(int& count) override {
         static const ColumnTableEntry table[] = {
             {0, LVCF_WIDTH | LVCF_TEXT, LVCFMT_LEFT, 80, 0, L"", 1, 10},

@@ -4,7 +4,9 @@
 
 namespace {
 
-int Sign(int value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
+int Sign(int value) {
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
 
 TEST(TextCompare, FoldsOnlyAsciiLetters) {
     struct {
@@ -15,11 +17,11 @@ TEST(TextCompare, FoldsOnlyAsciiLetters) {
         {L"abc", L"ABC", 0},
         {L"alpha", L"Zeta", -1},
         {L"Zeta", L"alpha", 1},
-        {L"ab", L"abc", -1},     // the text that ends first is smaller
+        {L"ab", L"abc", -1}, // the text that ends first is smaller
         {L"", L"", 0},
-        {L"10", L"9", -1},       // texts, not numbers
+        {L"10", L"9", -1},          // texts, not numbers
         {L"\u00c9", L"\u00e9", -1}, // non-ASCII letters compare by code unit
-        {L"_", L"A", -1}, // A folds down to a, which lies above '_' (folding up would give 1)
+        {L"_", L"A", -1},           // A folds down to a, which lies above '_' (folding up would give 1)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.sign, Sign(CompareAsciiNoCase(c.a, c.b))) << c.a << L" vs " << c.b;

@@ -54,11 +54,11 @@ int LoadIntoStore(LogListView& list) {
 int LoadIntoControl(LogListView& list) {
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&init);
-    HWND frame = CreateWindowExW(0, WC_STATICW, L"load bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 600,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND frame = CreateWindowExW(0, WC_STATICW, L"load bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                                 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     HWND control = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                                   WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
-                                   0, 0, 880, 560, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                   WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
+                                   880, 560, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!control)
         return 1;
     list.InitializeLogList(control, 1);
