@@ -1,0 +1,397 @@
+#!/usr/bin/env python3
+"""Writes a demo profile of the messaging client with made-up history, for trying the program
+out and for benchmarks. Python 3 standard library only; the same arguments always give the same
+bytes (fixed random seed).
+
+Two layouts:
+  --format db   a current profile: main.db with the client's tables CallMembers, Transfers and
+                Messages (the columns the program reads and some of the others around them)
+  --format dbb  an old profile: callmember256.dbb, chatmsg256.dbb, chatmsg512.dbb, ...,
+                transfer512.dbb record files, each record padded to its file's slot size
+
+Every kind of entry is written: incoming, outgoing and unknown-direction calls, chat messages
+(with markup, Chinese and emoji text, and a few system messages of other kinds that the program
+does not show), sent and received files. --calls counts all call rows, unknown ones included;
+--messages counts the chat messages that are shown, the system messages come on top.
+
+Usage:
+  # a small demo profile in the Wine user's application-data folder (where the program looks):
+  python3 tools/make-demo-profile.py --wine-prefix build/wineprefix --profile demo.user \\
+      --messages 500 --calls 60 --transfers 40
+  # the benchmark profile:
+  python3 tools/make-demo-profile.py --out /tmp/bench-profile --messages 1000000 \\
+      --calls 100000 --transfers 100000
+  # an old-style profile:
+  python3 tools/make-demo-profile.py --out /tmp/old-profile --format dbb --messages 2000
+
+An existing main.db or .dbb file of the same names in the folder is replaced. The counts of what
+was written and the time taken are printed.
+"""
+
+import argparse
+import getpass
+import os
+import random
+import sqlite3
+import struct
+import sys
+import time
+
+SEED = 20130624
+FIRST_TIME = 1325376000  # 2012-01-01 00:00:00 UTC
+
+OWN_HANDLE = "demo.user"
+OWN_NAME = "Demo User"
+
+CONTACTS = [
+    ("alice.wong", "Alice Wong"),
+    ("bob.miller77", "Bob Miller"),
+    ("zhang.wei", "张伟"),
+    ("li.na.88", "李娜 🌸"),
+    ("wang.fang", "王芳"),
+    ("chen.jie", "陈杰 (Jay)"),
+    ("liu.yang_sh", "刘洋"),
+    ("maria.garcia", "María García"),
+    ("oleksandr.k", "Олександр Коваль"),
+    ("yuki.tanaka", "田中 由紀"),
+    ("kim.minjun", "김민준"),
+    ("fatima.zahra", "Fatima Zahra"),
+    ("lucas.martin", "Lucas Martin"),
+    ("sophie.dubois", "Sophie Dubois"),
+    ("raj.patel", "Raj Patel"),
+    ("anna.schmidt", "Anna Schmidt"),
+    ("noah.j", "Noah Johnson ⚽"),
+    ("emma.wilson", "Emma Wilson"),
+    ("zhao.lei", "赵磊"),
+    ("sun.li", "孙丽 ☕"),
+    ("echo123", "Echo / Sound Test Service"),
+    ("+8613800138000", "+86 138 0013 8000"),
+    ("live:mike.obrien", "Mike O'Brien"),
+    ("grandma.huang", "黄奶奶 👵"),
+]
+
+PLAIN_TEXTS = [
+    "Hi! Are you free this evening?",
+    "I&apos;m on my way, ten minutes.",
+    "He said &quot;see you tomorrow&quot; and left.",
+    "Sounds good <ss type=\"smile\">:)</ss>",
+    "Check this out: <a href=\"https://example.org/photos/2013\">https://example.org/photos/2013</a>",
+    "This is <b raw_pre=\"*\" raw_post=\"*\">important</b>, please read it.",
+    "<i raw_pre=\"_\" raw_post=\"_\">maybe</i> later",
+    "今天晚上一起吃饭吗？",
+    "好的，明天见！",
+    "文件我已经发给你了，请查收。",
+    "生日快乐 🎂🎉",
+    "哈哈哈 😂😂",
+    "Thanks a lot 🙏",
+    "ok",
+    "Can you call me back when you see this?",
+    "The meeting moved to 3 pm &amp; room B.",
+    "&lt;script&gt; is not a tag here",
+    "Good night 🌙 晚安",
+    "Let&apos;s try the new place on Main St.",
+    "Лёгкий вопрос: ты дома?",
+    "¿Vienes a la fiesta el sábado?",
+    "<ss type=\"wink\">;)</ss> you know what I mean",
+    "Line one\nline two\nline three",
+]
+
+SYSTEM_MESSAGE_TYPES = [1, 4, 11, 18]  # joined, left, topic, call notices: not shown
+
+FILE_NAMES = [
+    "报告 2013.docx",
+    "photo_0042.jpg",
+    "Vacation – Beach.png",
+    "budget.xlsx",
+    "会议记录.pdf",
+    "song.mp3",
+    "setup.zip",
+    "résumé.pdf",
+    "🎁 list.txt",
+    "IMG_20130624_205713.jpg",
+]
+
+FOLDERS = [
+    "C:\\Users\\Demo\\Documents",
+    "C:\\Users\\Demo\\Downloads",
+    "D:\\照片\\2013",
+    "C:\\Users\\Demo\\Desktop",
+]
+
+SLOT_SIZES = [256, 512, 1024, 2048, 4096, 8192, 16384, 32768]
+
+
+def wine_profile_folder(prefix, profile):
+    """The profile folder under the Wine user's application-data folder (CSIDL_APPDATA)."""
+    return os.path.join(prefix, "drive_c", "users", getpass.getuser(), "AppData", "Roaming", "Skype", profile)
+
+
+def chat_names(rng):
+    """Dialog chats with each contact and a few group chats, as the client names them."""
+    chats = []
+    for handle, _ in CONTACTS:
+        chats.append(("#%s/$%s;%016x" % (OWN_HANDLE, handle, rng.getrandbits(64)), [handle]))
+    for _ in range(6):
+        members = rng.sample([c[0] for c in CONTACTS], 4)
+        chats.append(("19:%032x@thread.skype" % rng.getrandbits(128), members))
+    return chats
+
+
+def message_body(rng):
+    roll = rng.random()
+    if roll < 0.03:
+        return " ".join(rng.choice(PLAIN_TEXTS) for _ in range(rng.randint(8, 30)))
+    if roll < 0.10:
+        return rng.choice(PLAIN_TEXTS) + " " + rng.choice(PLAIN_TEXTS)
+    return rng.choice(PLAIN_TEXTS)
+
+
+def generate_messages(rng, count, system_every):
+    """Rows (id, chatname, author, from_dispname, dialog_partner, timestamp, chatmsg_type, body_xml)."""
+    names = dict(CONTACTS)
+    names[OWN_HANDLE] = OWN_NAME
+    chats = chat_names(rng)
+    now = FIRST_TIME
+    row_id = 1
+    shown = 0
+    while shown < count:
+        chat, members = rng.choice(chats)
+        now += rng.randint(1, 900)
+        if system_every and row_id % system_every == 0:
+            who = rng.choice(members)
+            yield (row_id, chat, who, names[who], None, now, rng.choice(SYSTEM_MESSAGE_TYPES), None)
+        else:
+            who = OWN_HANDLE if rng.random() < 0.45 else rng.choice(members)
+            partner = members[0] if len(members) == 1 else None
+            yield (row_id, chat, who, names[who], partner, now, 3, message_body(rng))
+            shown += 1
+        row_id += 1
+
+
+def generate_calls(rng, count):
+    """Rows (id, call_name, identity, dispname, call_duration, type, status); about one call in
+    twenty-five has a direction the program does not know."""
+    now = FIRST_TIME
+    for row_id in range(1, count + 1):
+        now += rng.randint(60, 20000)
+        handle, name = rng.choice(CONTACTS)
+        roll = rng.random()
+        call_type = 1 if roll < 0.48 else 2 if roll < 0.96 else rng.choice([0, 3])
+        duration = 0 if rng.random() < 0.15 else rng.randint(3, 5400)
+        yield (row_id, "1-%d" % now, handle, name, duration, call_type, 13 if duration else 6)
+
+
+def generate_transfers(rng, count):
+    """Rows (id, type, partner_handle, partner_dispname, status, starttime, finishtime, filepath,
+    filename, filesize); type 1 receives, 2 sends."""
+    now = FIRST_TIME
+    for row_id in range(1, count + 1):
+        now += rng.randint(60, 30000)
+        handle, name = rng.choice(CONTACTS)
+        file_name = rng.choice(FILE_NAMES)
+        path = rng.choice(FOLDERS) + "\\" + file_name
+        size = rng.randint(1, 50_000_000)
+        finish = 0 if rng.random() < 0.1 else now + rng.randint(1, 600)
+        yield (row_id, rng.choice([1, 2]), handle, name, 8 if finish else 10, now, finish, path, file_name, str(size))
+
+
+SCHEMA = """
+CREATE TABLE CallMembers (id INTEGER NOT NULL PRIMARY KEY, is_permanent INTEGER, identity TEXT,
+ dispname TEXT, languages TEXT, call_duration INTEGER, price_per_minute INTEGER, type INTEGER,
+ status INTEGER, failurereason INTEGER, videostatus INTEGER, call_name TEXT, guid TEXT,
+ start_timestamp INTEGER, is_conference INTEGER, creation_timestamp INTEGER);
+CREATE TABLE Transfers (id INTEGER NOT NULL PRIMARY KEY, is_permanent INTEGER, type INTEGER,
+ partner_handle TEXT, partner_dispname TEXT, status INTEGER, failurereason INTEGER,
+ starttime INTEGER, finishtime INTEGER, filepath TEXT, filename TEXT, filesize TEXT,
+ bytestransferred TEXT, bytespersecond INTEGER, chatmsg_guid BLOB, chatmsg_index INTEGER,
+ convo_id INTEGER);
+CREATE TABLE Messages (id INTEGER NOT NULL PRIMARY KEY, is_permanent INTEGER, convo_id INTEGER,
+ chatname TEXT, author TEXT, from_dispname TEXT, author_was_live INTEGER, guid BLOB,
+ dialog_partner TEXT, timestamp INTEGER, type INTEGER, sending_status INTEGER,
+ consumption_status INTEGER, edited_by TEXT, edited_timestamp INTEGER, body_xml TEXT,
+ identities TEXT, reason TEXT, chatmsg_type INTEGER, chatmsg_status INTEGER,
+ body_is_rawxml INTEGER, crc INTEGER, remote_id INTEGER);
+"""
+
+
+class Counter:
+    """Counts rows as they pass and remembers how many were of each kind."""
+
+    def __init__(self, rows, kind_of):
+        self.rows = rows
+        self.kind_of = kind_of
+        self.kinds = {}
+
+    def __iter__(self):
+        for row in self.rows:
+            kind = self.kind_of(row)
+            self.kinds[kind] = self.kinds.get(kind, 0) + 1
+            yield row
+
+
+def call_kind(row):
+    return {1: "incoming", 2: "outgoing"}.get(row[5], "unknown")
+
+
+def transfer_kind(row):
+    return "receive" if row[1] == 1 else "send"
+
+
+def message_kind(row):
+    return "chat" if row[6] == 3 else "system"
+
+
+def write_database(folder, rng, args):
+    path = os.path.join(folder, "main.db")
+    for leftover in (path, path + "-journal", path + "-wal", path + "-shm"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    db = sqlite3.connect(path, isolation_level=None)
+    db.execute("PRAGMA journal_mode=OFF")
+    db.execute("PRAGMA synchronous=OFF")
+    db.executescript(SCHEMA)
+    db.execute("BEGIN")
+    calls = Counter(generate_calls(rng, args.calls), call_kind)
+    db.executemany("INSERT INTO CallMembers (id, call_name, identity, dispname, call_duration, type, status,"
+                   " is_permanent) VALUES (?, ?, ?, ?, ?, ?, ?, 1)", calls)
+    transfers = Counter(generate_transfers(rng, args.transfers), transfer_kind)
+    db.executemany("INSERT INTO Transfers (id, type, partner_handle, partner_dispname, status, starttime,"
+                   " finishtime, filepath, filename, filesize, is_permanent)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)", transfers)
+    messages = Counter(generate_messages(rng, args.messages, args.system_every), message_kind)
+    db.executemany("INSERT INTO Messages (id, chatname, author, from_dispname, dialog_partner, timestamp,"
+                   " chatmsg_type, body_xml, type, is_permanent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 61, 1)", messages)
+    db.execute("COMMIT")
+    db.close()
+    return [path], [calls.kinds, transfers.kinds, messages.kinds]
+
+
+# --- .dbb record files -------------------------------------------------------------------------
+
+MARKER = b"\x6C\x33\x33\x6C"
+TEXT_LEAD = 3
+NUMBER_LEAD = 0
+
+
+def field(tag, value, lead):
+    return struct.pack("<BH", lead, tag) + value
+
+
+def text(tag, value):
+    return field(tag, value.encode("utf-8") + b"\0", TEXT_LEAD)
+
+
+def byte(tag, value):
+    return field(tag, bytes([value]), NUMBER_LEAD)
+
+
+def seven_bit_groups(value, count):
+    out = bytearray()
+    for i in range(count):
+        group = (value >> (7 * i)) & 0x7F if i < 4 else value >> 28
+        out.append(group | (0x80 if i + 1 < count else 0))
+    return bytes(out)
+
+
+def record(record_id, fields):
+    """The record in the smallest slot that holds it, padded with zeros; its file's slot size."""
+    size = 17 + len(fields)
+    slot = next((s for s in SLOT_SIZES if s >= size), None)
+    if slot is None:
+        fields = fields[: SLOT_SIZES[-1] - 17]
+        slot = SLOT_SIZES[-1]
+    body = struct.pack("<I", record_id) + b"\0" * 5 + fields
+    return slot, MARKER + struct.pack("<I", slot - 8) + body + b"\0" * (slot - 8 - len(body))
+
+
+def call_fields(row):
+    _, call_name, identity, dispname, duration, call_type, _ = row
+    # The call name's jump lands on the duration, which ends the record's fields.
+    return (byte(1969, call_type) + text(1944, identity) + text(1948, dispname) + text(440, call_name) +
+            field(1957, seven_bit_groups(duration, 3), NUMBER_LEAD))
+
+
+def transfer_fields(row):
+    _, transfer_type, handle, name, _, start, _, path, _, size = row
+    # Four bytes of something follow the display name; the walk resumes after the next byte 03.
+    return (byte(705, transfer_type) + text(708, handle) + text(712, name) + b"\x00\xCD\x02\x01" +
+            field(725, seven_bit_groups(start, 5), TEXT_LEAD) + text(732, path) + text(740, size))
+
+
+def message_fields(row):
+    _, chat, author, dispname, _, timestamp, chatmsg_type, body = row
+    fields = (text(992, chat) + field(997, seven_bit_groups(timestamp, 5), NUMBER_LEAD) + text(1000, author) +
+              text(1004, dispname))
+    if chatmsg_type == 3:
+        fields += text(1020, body)
+    return fields
+
+
+def write_dbb_files(folder, rng, args):
+    outputs = {}
+    written = []
+
+    def add(prefix, rows, make_fields):
+        for index, row in enumerate(rows, 1):
+            slot, data = record(index, make_fields(row))
+            name = "%s%d.dbb" % (prefix, slot)
+            if name not in outputs:
+                path = os.path.join(folder, name)
+                outputs[name] = open(path, "wb")
+                written.append(path)
+            outputs[name].write(data)
+
+    for name in os.listdir(folder):
+        if name.lower().endswith(".dbb"):
+            os.remove(os.path.join(folder, name))
+    calls = Counter(generate_calls(rng, args.calls), call_kind)
+    add("callmember", calls, call_fields)
+    transfers = Counter(generate_transfers(rng, args.transfers), transfer_kind)
+    add("transfer", transfers, transfer_fields)
+    messages = Counter(generate_messages(rng, args.messages, args.system_every), message_kind)
+    add("chatmsg", messages, message_fields)
+    for out in outputs.values():
+        out.close()
+    return sorted(written), [calls.kinds, transfers.kinds, messages.kinds]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    where = parser.add_mutually_exclusive_group(required=True)
+    where.add_argument("--out", help="profile folder to write (created when missing)")
+    where.add_argument("--wine-prefix", help="write into Skype/<profile> of this Wine prefix's user")
+    parser.add_argument("--profile", default=OWN_HANDLE, help="profile folder name with --wine-prefix")
+    parser.add_argument("--format", choices=["db", "dbb"], default="db")
+    parser.add_argument("--messages", type=int, default=500, help="chat messages shown (default 500)")
+    parser.add_argument("--calls", type=int, default=60, help="call rows (default 60)")
+    parser.add_argument("--transfers", type=int, default=40, help="file transfers (default 40)")
+    parser.add_argument("--system-every", type=int, default=50,
+                        help="every n-th message row is a system message (0: none; default 50)")
+    args = parser.parse_args()
+    if min(args.messages, args.calls, args.transfers, args.system_every) < 0 or args.system_every == 1:
+        parser.error("counts must not be negative, and --system-every must not be 1")
+
+    folder = args.out or wine_profile_folder(args.wine_prefix, args.profile)
+    os.makedirs(folder, exist_ok=True)
+    rng = random.Random(SEED)
+    started = time.perf_counter()
+    if args.format == "db":
+        files, kinds = write_database(folder, rng, args)
+    else:
+        files, kinds = write_dbb_files(folder, rng, args)
+    elapsed = time.perf_counter() - started
+
+    calls, transfers, messages = kinds
+    print("profile: %s" % folder)
+    for path in files:
+        print("  %s (%d bytes)" % (os.path.basename(path), os.path.getsize(path)))
+    print("calls: %d (incoming %d, outgoing %d, unknown direction %d)" %
+          (args.calls, calls.get("incoming", 0), calls.get("outgoing", 0), calls.get("unknown", 0)))
+    print("transfers: %d (send %d, receive %d)" % (args.transfers, transfers.get("send", 0), transfers.get("receive", 0)))
+    print("chat messages: %d (plus %d system messages not shown)" % (messages.get("chat", 0), messages.get("system", 0)))
+    print("written in %.2f s" % elapsed)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
