@@ -1,0 +1,65 @@
+// The program entry: prepares the process, splits the command line and runs one of the modes.
+#include <windows.h>
+
+#include <new>
+
+#include "app/ArgumentList.h"
+#include "app/CommandLineExport.h"
+#include "app/CommonControls.h"
+#include "lang/LanguageFile.h"
+#include "logs/ProfileLocator.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNoCommonControls = 1;
+
+// Looked up at run time: older shells lack it, and the profile locator then asks the registry.
+void LookUpSpecialFolderPath() {
+    // The handle stays loaded for the whole run, since the locator keeps the function's address.
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    if (shell)
+        SetSpecialFolderPathFunction(
+            reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
+}
+
+// Steps after the object and the arguments exist; returns when the program is to shut down.
+void RunMode(const ArgumentList& arguments, MainWindow& window) {
+    if (arguments.FindArgument(L"/savelangfile") >= 0) {
+        // The template holds the built-in texts, so no translation is loaded first.
+        SaveLanguageTemplate();
+        return;
+    }
+    LoadLanguageFile();
+    if (arguments.FindArgument(L"/deleteregkey") >= 0)
+        return;
+    if (arguments.count >= 2 && RunCommandLineExport(arguments, window))
+        return;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
+    if (!InitCommonControlsOnce()) {
+        MessageBoxW(nullptr, L"Error: Cannot load the common control classes.", L"Error",
+                    MB_OK | MB_ICONWARNING);
+        return kExitNoCommonControls;
+    }
+    LookUpSpecialFolderPath();
+    // A missing disk or an unreadable file must never stop an export on a system dialog.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
+    MainWindow* window = new (std::nothrow) MainWindow;
+    ArgumentList arguments;
+    ParseArguments(arguments, commandLine ? commandLine : L"");
+    SetProgramArguments(&arguments);
+
+    if (window)
+        RunMode(arguments, *window);
+
+    delete window;
+    SetProgramArguments(nullptr);
+    arguments.Free();
+    return kExitOk;
+}

@@ -1,0 +1,181 @@
+// The real program run under Wine with command-line arguments: which switch exports what, the
+// modes that end without exporting, and the error box of an output file that cannot be written.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/ProgramRun.h"
+#include "tests/support/MainDbBuilder.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+// One entry of each kind, each with a marker text that every format writes as it is.
+const char kProfileSql[] =
+    "INSERT INTO CallMembers (id, identity, dispname, call_duration, type, status, call_name)"
+    " VALUES (11, 'caller.in', 'Incoming Caller', 65, 1, 13, '1-1372107433');"
+    "INSERT INTO CallMembers (id, identity, dispname, call_duration, type, status, call_name)"
+    " VALUES (12, 'caller.out', 'Outgoing Caller', 5, 2, 13, '1-1372107500');"
+    "INSERT INTO Transfers (id, type, partner_handle, partner_dispname, status, starttime, filepath,"
+    " filesize) VALUES (21, 2, 'file.peer', 'File Peer', 8, 1372108000, 'C:\\docs\\report.pdf', '1234');"
+    "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type)"
+    " VALUES (31, 1372109000, 'chat.author', 'Chat Author', 'message body marker', '#chat/$id', 3);";
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+std::string Utf16(const char* ascii) {
+    std::string out;
+    for (const char* p = ascii; *p; ++p) {
+        out += *p;
+        out += '\0';
+    }
+    return out;
+}
+
+bool Contains(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+
+class CommandLineExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.Ready()) << "cannot copy the program from " << CQ_PROGRAM_PATH;
+        ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kProfileSql));
+    }
+
+    // Runs an export into the output folder and expects a clean end without any box.
+    std::string Export(const std::wstring& switches, const wchar_t* outputName) {
+        ProgramRun run = program.Run(switches + L" " + Quoted(output.File(outputName)) + L" /logsfolder " +
+                                     Quoted(profile.Path()));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(0, run.messageBoxes) << "box: " << WideToUtf8(run.boxText);
+        EXPECT_EQ(0, run.windowsClosed);
+        return output.Read(outputName);
+    }
+
+    ProgramCopy program;
+    // A blank in the folder's name: it reaches the program as one quoted argument.
+    TestFolder profile{L"my profile"};
+    TestFolder output{L"out"};
+};
+
+TEST_F(CommandLineExport, EachSwitchWritesItsFormatWithAllEntries) {
+    struct Case {
+        const wchar_t* switchText;
+        const wchar_t* file;
+        bool utf16;        // UTF-16LE with FF FE, else ANSI without a mark
+        const char* frame; // a text only that format writes, or null
+    } cases[] = {
+        {L"/stext", L"a.txt", true, nullptr},
+        {L"/stab", L"a.tab", true, "\t"},
+        {L"/STABULAR", L"b.txt", true, nullptr},
+        {L"/scomma", L"a.csv", false, ","},
+        {L"/shtml", L"a.html", true, "<table"},
+        {L"/sverhtml", L"b.html", true, "<table"},
+        {L"/sxml", L"a.xml", true, "<?xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.switchText));
+        std::string bytes = Export(c.switchText, c.file);
+        ASSERT_GE(bytes.size(), 2u);
+        auto text = [&](const char* ascii) { return c.utf16 ? Utf16(ascii) : std::string(ascii); };
+        EXPECT_EQ(c.utf16, bytes.compare(0, 2, "\xFF\xFE") == 0);
+        for (const char* marker : {"caller.in", "Outgoing Caller", "report.pdf", "message body marker"}) {
+            EXPECT_TRUE(Contains(bytes, text(marker))) << marker;
+        }
+        if (c.frame) {
+            EXPECT_TRUE(Contains(bytes, text(c.frame))) << c.frame;
+        }
+        EXPECT_TRUE(Contains(bytes, text("\r\n")));
+    }
+    // The export reads settings but never writes them.
+    EXPECT_EQ(L"Chronoquaint.exe", ListFolder(program.Folder()));
+}
+
+TEST_F(CommandLineExport, LaterSwitchReplacesEarlierOne) {
+    std::string xml = Export(L"/shtml " + Quoted(output.File(L"a.html")) + L" /sxml", L"b.xml");
+    EXPECT_TRUE(Contains(xml, Utf16("<?xml")));
+    EXPECT_TRUE(Contains(xml, Utf16("caller.in")));
+    EXPECT_EQ(L"b.xml", ListFolder(output.Path()));
+}
+
+TEST_F(CommandLineExport, ConfigurationDecidesKindsWithOrWithoutNoSaveLoad) {
+    // Chat messages and sent files switched off: only the two calls remain.
+    const char config[] = "[General]\r\nShowChatMessages=0\r\nShowSendFiles=0\r\n";
+    ASSERT_TRUE(WriteWholeFile(program.File(L"Chronoquaint.cfg"), config));
+    std::string plain = Export(L"/stab", L"plain.txt");
+    std::string noSaveLoad = Export(L"/nosaveload /stab", L"nosaveload.txt");
+    EXPECT_TRUE(Contains(plain, Utf16("caller.in")));
+    EXPECT_TRUE(Contains(plain, Utf16("caller.out")));
+    EXPECT_FALSE(Contains(plain, Utf16("message body marker")));
+    EXPECT_FALSE(Contains(plain, Utf16("report.pdf")));
+    EXPECT_EQ(plain, noSaveLoad);
+    EXPECT_EQ(config, ReadWholeFile(program.File(L"Chronoquaint.cfg")));
+}
+
+TEST_F(CommandLineExport, LogsFolderAsLastArgumentReadsCurrentDirectory) {
+    ProgramRun run = program.Run(L"/stext out.txt /logsfolder", profile.Path().c_str());
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(0, run.messageBoxes);
+    std::string text = profile.Read(L"out.txt");
+    EXPECT_TRUE(Contains(text, Utf16("message body marker")));
+}
+
+// Nothing is exported and nothing is written beside the program; until the window exists the
+// window mode ends at once, and a window that does appear is closed by the runner.
+TEST_F(CommandLineExport, ArgumentsWithoutExportWriteNothing) {
+    const std::wstring out = Quoted(output.File(L"out.txt"));
+    const std::wstring cases[] = {
+        L"/sxml",
+        L"/logsfolder " + Quoted(profile.Path()) + L" /stext",
+        L"/deleteregkey",
+        L"/deleteregkey /stext " + out,
+        L"/stext" + out,
+    };
+    for (const std::wstring& arguments : cases) {
+        SCOPED_TRACE(WideToUtf8(arguments));
+        ProgramRun run = program.Run(arguments);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(0, run.messageBoxes);
+        EXPECT_EQ(L"", ListFolder(output.Path()));
+        if (arguments.rfind(L"/deleteregkey", 0) == 0) {
+            EXPECT_EQ(L"Chronoquaint.exe", ListFolder(program.Folder()));
+        }
+    }
+}
+
+TEST_F(CommandLineExport, UnwritableOutputShowsOwnerlessErrorBoxThenEndsWithZero) {
+    const std::wstring cases[] = {
+        Quoted(output.File(L"missing\\folder\\out.txt")),
+        L"\"\"", // an empty file name
+    };
+    for (const std::wstring& path : cases) {
+        SCOPED_TRACE(WideToUtf8(path));
+        ProgramRun run = program.Run(L"/stext " + path + L" /logsfolder " + Quoted(profile.Path()));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(1, run.messageBoxes);
+        EXPECT_EQ(L"Error", run.boxCaption);
+        EXPECT_EQ(0u, run.boxText.rfind(L"Error ", 0)) << WideToUtf8(run.boxText);
+    }
+}
+
+TEST_F(CommandLineExport, SaveLangFileWritesTemplateBesideProgramAndNoExport) {
+    ProgramRun run = program.Run(L"/savelangfile /stext " + Quoted(output.File(L"out.txt")));
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(0, run.messageBoxes);
+    EXPECT_EQ(L"", ListFolder(output.Path()));
+    // Section names are matched without case by the profile functions; the file may be ANSI or UTF-16.
+    std::string lng = ReadWholeFile(program.File(L"Chronoquaint_lng.ini"));
+    for (char& c : lng)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* section : {"[general]", "[strings]", "[menu_102]"}) {
+        EXPECT_TRUE(Contains(lng, section) || Contains(lng, Utf16(section))) << section;
+    }
+}
+
+} // namespace
