@@ -12,6 +12,7 @@ struct OutputFile {
     char* block = nullptr;
     int used = 0;
     bool failed = false;
+    DWORD error = 0; // the system's code for the failed block write
 };
 
 // Creates the file anew (write access, others may read). False with the system's last error set.

@@ -1,0 +1,15 @@
+// What every layout reads of a list: the cell text of an item and the scratch texts the
+// markup layouts build a cell in.
+#pragma once
+
+#include "common/TextBuffer.h"
+#include "report/ReportListView.h"
+
+// The item's text of column, built in the list's first scratch buffer when the item needs one.
+const wchar_t* GetExportCellText(ReportListView& list, ReportItem* item, int column);
+// Empties a scratch text, keeping its memory.
+void ClearText(TextBuffer& text);
+// The text of a scratch buffer, the empty text when it has none.
+inline const wchar_t* TextOf(const TextBuffer& text) {
+    return text.text ? text.text : L"";
+}

@@ -1,0 +1,44 @@
+#include "export/LogHtmlPage.h"
+
+#include "common/BoundedText.h"
+#include "export/ExportFormat.h"
+#include "export/HtmlWriter.h"
+#include "export/TextWriters.h"
+#include "export/WebSite.h"
+#include "lang/LanguageFile.h"
+#include "logs/LogListView.h"
+#include "res/resource.h"
+
+constexpr int kMetaTextSize = 128; // the meta element around a charset of at most 62 characters
+
+int WriteLogPageStart(ReportListView& list, OutputFile& file, int format, const wchar_t* charset,
+                      bool rightToLeft) {
+    WriteWideText(file, L"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n");
+    wchar_t meta[kMetaTextSize] = L"";
+    if (charset && charset[0])
+        FormatText(meta, L"<meta http-equiv='content-type' content='text/html;charset=%s'>", charset);
+    const wchar_t* rtl = rightToLeft ? L"<table dir=\"rtl\"><tr><td>\r\n" : L"";
+    WriteHtmlPageHead(file, list.GetReportTitle(), meta, rtl);
+    int ok = WriteFormattedLine(file, L"<br><h4>%s <a href=\"%s\" target=\"newwin\">%s</a></h4><p>",
+                                GetString(IDS_CREATED_WITH), kWebSiteAddress, kProgramName);
+    if (format == HtmlHorizontal)
+        ok = WriteHtmlColumnHeader(file, list.columnDefs, list.visibleColumns, list.visibleColumnCount,
+                                   list.GetHeaderBackColor(), list.GetHeaderTextColor());
+    return ok;
+}
+
+int WriteLogPageEnd(OutputFile& file, int format, bool rightToLeft) {
+    if (format == HtmlHorizontal)
+        WriteWideText(file, L"</table>\r\n");
+    if (rightToLeft)
+        WriteWideText(file, L"</table>"); // the page's rtl table; its row and cell stay open
+    return WriteWideText(file, L"\r\n</body></html>");
+}
+
+void LogListView::WriteHtmlHeader(OutputFile& file, int format) {
+    WriteLogPageStart(*this, file, format, GetLanguageCharset(), IsRightToLeft());
+}
+
+void LogListView::WriteHtmlFooter(OutputFile& file, int format) {
+    WriteLogPageEnd(file, format, IsRightToLeft());
+}

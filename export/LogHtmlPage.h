@@ -1,0 +1,12 @@
+// The page frame of the log list's HTML exports (both layouts): the DOCTYPE, the page head with
+// the optional charset meta element and right-to-left table, the credit line and, for the
+// horizontal layout, the header row; at the end the closing tags. The language file decides the
+// charset and the direction; these take them as arguments so the frame is the same for any source.
+#pragma once
+
+#include "export/OutputFile.h"
+#include "report/ReportListView.h"
+
+int WriteLogPageStart(ReportListView& list, OutputFile& file, int format, const wchar_t* charset,
+                      bool rightToLeft);
+int WriteLogPageEnd(OutputFile& file, int format, bool rightToLeft);

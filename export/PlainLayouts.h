@@ -1,0 +1,15 @@
+// The four plain-text layouts of one item, over the list's visible columns in display order.
+// Each returns the success of its last write.
+#pragma once
+
+#include "export/OutputFile.h"
+#include "report/ReportListView.h"
+
+// A block per item: a ruler, "title: text" per column, the ruler and an empty line.
+int WriteTextItem(ReportListView& list, OutputFile& file, ReportItem* item);
+// Every cell followed by a tab, then CR LF.
+int WriteTabDelimitedItem(ReportListView& list, OutputFile& file, ReportItem* item);
+// Every cell padded and cut to the column's tabular width, then a space; CR LF at the end.
+int WriteTabularItem(ReportListView& list, OutputFile& file, ReportItem* item);
+// ANSI cells separated by commas, quoted when they hold a comma or a double quote; CR LF.
+int WriteCommaDelimitedItem(ReportListView& list, OutputFile& file, ReportItem* item);

@@ -1,0 +1,98 @@
+#include "export/SaveItems.h"
+
+#include "export/ExportFormat.h"
+#include "export/OutputFile.h"
+#include "export/TextWriters.h"
+#include "ui/ErrorMessage.h"
+#include "ui/WaitCursor.h"
+
+static bool IsHtmlFormat(int format) {
+    return format == HtmlHorizontal || format == HtmlVertical;
+}
+
+static void WriteHeader(ReportListView& list, OutputFile& file, int format) {
+    if (IsHtmlFormat(format))
+        list.WriteHtmlHeader(file, format);
+    else if (format == Xml)
+        list.WriteXmlHeader(file);
+}
+
+static void WriteFooter(ReportListView& list, OutputFile& file, int format) {
+    if (IsHtmlFormat(format))
+        list.WriteHtmlFooter(file, format);
+    else if (format == Xml)
+        list.WriteXmlFooter(file);
+}
+
+// Closes the file; the items' bytes may still have been in its block, so a failed last write
+// fails the export as a failed item does. Leaves the failed write's error as the last error.
+static bool FinishFile(OutputFile& file, bool itemsWritten) {
+    DWORD itemError = file.error;
+    bool closed = CloseOutputFile(file);
+    if (!itemsWritten)
+        SetLastError(itemError ? itemError : ERROR_WRITE_FAULT);
+    return itemsWritten && closed;
+}
+
+int SaveItemsToFile(ReportListView& list, const wchar_t* path, int format, bool noByteOrderMark,
+                    bool selectedOnly) {
+    list.ComputeVisibleColumns();
+    OutputFile file;
+    if (!CreateOutputFile(file, path))
+        return 0;
+    if (!noByteOrderMark && format != CommaDelimited)
+        WriteByteOrderMark(file);
+    ShowWaitCursor();
+    WriteHeader(list, file, format);
+    bool itemsWritten = true;
+    int rows = list.GetRowCount();
+    for (int row = 0; row < rows; row++) {
+        ReportItem* item = nullptr;
+        if (!list.GetRowItem(row, item))
+            continue;
+        if (selectedOnly && !list.IsRowSelected(row))
+            continue;
+        if (!list.WriteItem(file, item, format)) {
+            itemsWritten = false;
+            break;
+        }
+    }
+    WriteFooter(list, file, format);
+    bool ok = FinishFile(file, itemsWritten);
+    DWORD error = GetLastError();
+    RestoreCursor();
+    SetLastError(error);
+    return ok ? 1 : 0;
+}
+
+int ExportAllItems(ReportListView& list, int format, const wchar_t* path) {
+    list.ComputeVisibleColumns();
+    OutputFile file;
+    if (!CreateOutputFile(file, path)) {
+        ShowErrorMessage(GetLastError(), nullptr);
+        return 0;
+    }
+    if (format != CommaDelimited)
+        WriteByteOrderMark(file);
+    ShowWaitCursor();
+    WriteHeader(list, file, format);
+    bool itemsWritten = true;
+    for (int i = 0; i < list.itemCount; i++) {
+        ReportItem* item = list.GetItemAt(i);
+        if (!list.IncludeInExport(item))
+            continue;
+        if (!list.WriteItem(file, item, format)) {
+            // The error of the failed write, before anything else can replace it.
+            ShowErrorMessage(file.error ? file.error : GetLastError(), nullptr);
+            itemsWritten = false;
+            break;
+        }
+    }
+    WriteFooter(list, file, format);
+    bool closed = CloseOutputFile(file);
+    // Bytes of the last items still in the block when it failed: as a failed item.
+    if (itemsWritten && !closed)
+        ShowErrorMessage(GetLastError(), nullptr);
+    RestoreCursor();
+    return itemsWritten && closed ? 1 : 0;
+}

@@ -1,0 +1,134 @@
+#include "export/ExportFormat.h"
+#include "export/OutputFile.h"
+
+#include "tests/export/ExportTestList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::wstring kRuler = std::wstring(50, L'=') + L"\r\n";
+
+std::vector<TestColumn> PlainColumns() {
+    return {{L"Name", L"Name", 5, 1, nullptr},
+            {L"A title longer than 18", L"Long", 3, 1, nullptr},
+            {L"Note", L"Note", 20, 1, nullptr}};
+}
+
+} // namespace
+
+TEST(PlainLayouts, OneItemInEachFormat) {
+    struct {
+        const char* name;
+        std::initializer_list<std::wstring> cells;
+        int format;
+        std::wstring expected; // UTF-16 formats; CommaDelimited compares its ANSI bytes
+    } cases[] = {
+        {"text",
+         {L"Bob", L"x", L"hi there"},
+         Text,
+         kRuler +
+             L"Name              : Bob\r\nA title longer than 18: x\r\nNote              : hi there\r\n" +
+             kRuler + L"\r\n"},
+        {"text, empty cells",
+         {L"", L"", L""},
+         Text,
+         kRuler + L"Name              : \r\nA title longer than 18: \r\nNote              : \r\n" + kRuler +
+             L"\r\n"},
+        {"tab", {L"Bob", L"", L"a\tb"}, TabDelimited, L"Bob\t\ta\tb\t\r\n"},
+        {"tab, empty cells still end with a tab", {L"", L"", L""}, TabDelimited, L"\t\t\t\r\n"},
+        {"tabular pads and cuts",
+         {L"Bob", L"abcdef", L"\x4E2D\x6587"},
+         Tabular,
+         L"Bob   abc \x4E2D\x6587                   \r\n"},
+        {"tabular, exactly the width and one more",
+         {L"12345", L"", std::wstring(21, L'n')},
+         Tabular,
+         L"12345     " + std::wstring(20, L'n') + L" \r\n"},
+        {"comma, bare",
+         {L"Bob", L" spaced ", L"line\r\nbreak"},
+         CommaDelimited,
+         L"Bob, spaced ,line\r\nbreak\r\n"},
+        {"comma, quoted",
+         {L"a,b", L"say \"hi\"", L"\"q\",x"},
+         CommaDelimited,
+         L"\"a,b\",\"say \"\"hi\"\"\",\"\"\"q\"\",x\"\r\n"},
+        {"comma, empty cells", {L"", L"", L""}, CommaDelimited, L",,\r\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool inBuffer : {false, true}) {
+            ExportTestList list(PlainColumns());
+            list.Add(c.cells, inBuffer);
+            int result = 0;
+            std::string bytes = WriteFirstItem(list, c.format, &result);
+            EXPECT_EQ(result, 1);
+            if (c.format == CommaDelimited)
+                EXPECT_EQ(bytes, std::string(c.expected.begin(), c.expected.end()));
+            else
+                EXPECT_EQ(bytes, Utf16(c.expected));
+        }
+    }
+}
+
+TEST(PlainLayouts, VisibleColumnsInDisplayOrder) {
+    struct {
+        std::initializer_list<int> order;
+        int format;
+        std::wstring expected;
+    } cases[] = {
+        {{2, 0}, TabDelimited, L"c\ta\t\r\n"},
+        {{2, 0}, Tabular, L"c                    a     \r\n"},
+        {{1}, CommaDelimited, L"b\r\n"},
+        {{1, 2}, Text, kRuler + L"A title longer than 18: b\r\nNote              : c\r\n" + kRuler + L"\r\n"},
+        {{}, Text, kRuler + kRuler + L"\r\n"},
+        {{}, TabDelimited, L"\r\n"},
+        {{}, Tabular, L"\r\n"},
+        {{}, CommaDelimited, L"\r\n"},
+    };
+    for (auto& c : cases) {
+        ExportTestList list(PlainColumns());
+        list.Add({L"a", L"b", L"c"});
+        list.ShowColumns(c.order);
+        std::string bytes = WriteFirstItem(list, c.format);
+        if (c.format == CommaDelimited)
+            EXPECT_EQ(bytes, std::string(c.expected.begin(), c.expected.end()));
+        else
+            EXPECT_EQ(bytes, Utf16(c.expected));
+    }
+}
+
+// A Chinese character has no mapping in the tests' code page 1252: "?" in comma-delimited
+// files, the character itself in every UTF-16 format.
+TEST(PlainLayouts, UnmappedCharacterOnlyChangesInCommaDelimited) {
+    ExportTestList list({{L"T", L"T", 3, 1, nullptr}});
+    list.Add({L"\x4E2D\x00E9"});
+    EXPECT_EQ(WriteFirstItem(list, CommaDelimited), "?\xE9\r\n");
+    EXPECT_EQ(WriteFirstItem(list, TabDelimited), Utf16(L"\x4E2D\x00E9\t\r\n"));
+    EXPECT_EQ(WriteFirstItem(list, Tabular), Utf16(L"\x4E2D\x00E9  \r\n"));
+}
+
+TEST(PlainLayouts, ComposedLinesAndAnsiPiecesAreCutAt8191) {
+    std::wstring longCell(9000, L'x');
+    ExportTestList list({{L"Title", L"T", 9000, 1, nullptr}});
+    list.Add({longCell});
+    std::wstring textLine = L"Title             : " + longCell;
+    EXPECT_EQ(WriteFirstItem(list, Text), Utf16(kRuler + textLine.substr(0, 8191) + kRuler + L"\r\n"));
+    EXPECT_EQ(WriteFirstItem(list, Tabular), Utf16(longCell.substr(0, 8191) + L"\r\n"));
+    EXPECT_EQ(WriteFirstItem(list, TabDelimited), Utf16(longCell + L"\t\r\n")); // not composed: whole
+    EXPECT_EQ(WriteFirstItem(list, CommaDelimited), std::string(8191, 'x') + "\r\n");
+
+    ExportTestList quoted({{L"Title", L"T", 20, 1, nullptr}});
+    quoted.Add({L"," + longCell});
+    EXPECT_EQ(WriteFirstItem(quoted, CommaDelimited), "\"," + std::string(8189, 'x') + "\r\n");
+}
+
+TEST(PlainLayouts, UnknownFormatWritesNothingAndFails) {
+    ExportTestList list(PlainColumns());
+    list.Add({L"a", L"b", L"c"});
+    for (int format : {0, 8, -1}) {
+        int result = 1;
+        EXPECT_EQ(WriteFirstItem(list, format, &result), "");
+        EXPECT_EQ(result, 0);
+    }
+}
