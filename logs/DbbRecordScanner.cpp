@@ -56,7 +56,9 @@ constexpr size_t kTransferJumpMax = 55;
 constexpr size_t kMessageJumpMin = 10;
 constexpr size_t kMessageJumpMax = 20;
 
-uint16_t ReadUint16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadUint16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t ReadUint32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -67,10 +69,14 @@ bool Matches(const uint8_t* p, const uint8_t (&pattern)[3]) {
     return p[0] == pattern[0] && p[1] == pattern[1] && p[2] == pattern[2];
 }
 
-const char* Text(const uint8_t* value) { return reinterpret_cast<const char*>(value); }
+const char* Text(const uint8_t* value) {
+    return reinterpret_cast<const char*>(value);
+}
 
 // The zero tail guarantees a terminator within the buffer.
-size_t TextLength(const uint8_t* value) { return strlen(Text(value)); }
+size_t TextLength(const uint8_t* value) {
+    return strlen(Text(value));
+}
 
 uint32_t DecodeNum3(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0] & 0x7F) | static_cast<uint32_t>(bytes[1] & 0x7F) << 7 |
@@ -123,7 +129,9 @@ size_t TextField(const uint8_t* value, const char** field) {
     return TextLength(value) + 1;
 }
 
-bool IsMarkerAt(const uint8_t* p) { return memcmp(p, kRecordMarker, sizeof kRecordMarker) == 0; }
+bool IsMarkerAt(const uint8_t* p) {
+    return memcmp(p, kRecordMarker, sizeof kRecordMarker) == 0;
+}
 
 // Position of the first marker at or after start whose four bytes lie in the data, or size.
 size_t FindMarker(const uint8_t* data, size_t size, size_t start) {

@@ -26,7 +26,9 @@ const char* Text(sqlite3_stmt* row, int column) {
     return reinterpret_cast<const char*>(sqlite3_column_text(row, column));
 }
 
-uint32_t Unsigned(sqlite3_stmt* row, int column) { return static_cast<uint32_t>(sqlite3_column_int(row, column)); }
+uint32_t Unsigned(sqlite3_stmt* row, int column) {
+    return static_cast<uint32_t>(sqlite3_column_int(row, column));
+}
 
 void ReadCallMember(sqlite3_stmt* row, LogItem& item) {
     item.id = Unsigned(row, 0);

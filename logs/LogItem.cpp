@@ -9,12 +9,18 @@ constexpr uint64_t kFileTimeUnitsPerSecond = 10000000ULL;
 // The call name carries its seconds after a prefix such as "1-".
 constexpr size_t kCallNamePrefixLength = 2;
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 } // namespace
 
-void ClearLogItem(LogItem& item) { item = LogItem{}; }
+void ClearLogItem(LogItem& item) {
+    item = LogItem{};
+}
 
-int LogSink::ReceiveItem(const LogItem&) { return 1; }
+int LogSink::ReceiveItem(const LogItem&) {
+    return 1;
+}
 
 FILETIME UnixTimeToFileTime(uint32_t seconds) {
     uint64_t value = kUnixEpochAsFileTime + static_cast<uint64_t>(seconds) * kFileTimeUnitsPerSecond;

@@ -51,7 +51,7 @@ struct LogItem {
 void ClearLogItem(LogItem& item);
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     // Receives one item; readers ignore the result. The default keeps nothing and returns 1.
     virtual int ReceiveItem(const LogItem& item);

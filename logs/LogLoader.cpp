@@ -42,7 +42,8 @@ void LoadFolder(LogSink& sink, const wchar_t* folder) {
     sink.lockedFileCount = 0;
     wchar_t databasePath[kMaxPath];
     // A profile with main.db keeps its history there; its .dbb files are leftovers.
-    if (JoinPath(databasePath, folder, L"main.db") && GetFileAttributesW(databasePath) != INVALID_FILE_ATTRIBUTES) {
+    if (JoinPath(databasePath, folder, L"main.db") &&
+        GetFileAttributesW(databasePath) != INVALID_FILE_ATTRIBUTES) {
         ReadDatabase(sink, databasePath);
         return;
     }

@@ -27,11 +27,14 @@ TEST(DemoProfile, LoadsWithTheCountsItWasMadeWith) {
         LoadFolder(sink, folder.c_str());
         size_t calls = sink.Count(IncomingCall) + sink.Count(OutgoingCall) + sink.Count(UnknownAction);
         EXPECT_EQ(sink.Count(ChatMessage), static_cast<size_t>(CQ_DEMO_MESSAGES)) << c.format;
-        EXPECT_EQ(sink.Count(SendFile) + sink.Count(ReceiveFile), static_cast<size_t>(CQ_DEMO_TRANSFERS)) << c.format;
+        EXPECT_EQ(sink.Count(SendFile) + sink.Count(ReceiveFile), static_cast<size_t>(CQ_DEMO_TRANSFERS))
+            << c.format;
         EXPECT_EQ(calls, static_cast<size_t>(CQ_DEMO_CALLS)) << c.format;
-        EXPECT_EQ(sink.items.size(), static_cast<size_t>(CQ_DEMO_MESSAGES + CQ_DEMO_CALLS + CQ_DEMO_TRANSFERS));
+        EXPECT_EQ(sink.items.size(),
+                  static_cast<size_t>(CQ_DEMO_MESSAGES + CQ_DEMO_CALLS + CQ_DEMO_TRANSFERS));
         // Every kind of entry is there, and calls of a direction the program does not know.
-        const ActionType kinds[] = {UnknownAction, IncomingCall, OutgoingCall, ChatMessage, SendFile, ReceiveFile};
+        const ActionType kinds[] = {UnknownAction, IncomingCall, OutgoingCall,
+                                    ChatMessage,   SendFile,     ReceiveFile};
         for (ActionType kind : kinds)
             EXPECT_GT(sink.Count(kind), 0u) << c.format << " kind " << kind;
         for (const RecordedItem& item : sink.items) {

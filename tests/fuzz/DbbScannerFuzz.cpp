@@ -10,10 +10,9 @@ namespace {
 
 // Touches every text so a missing terminator or a pointer outside the buffer shows up.
 class TouchingSink : public LogSink {
-public:
+  public:
     int ReceiveItem(const LogItem& item) override {
-        const char* texts[] = {item.userName, item.displayName, item.chatId, item.fileName,
-                               item.chatMessage};
+        const char* texts[] = {item.userName, item.displayName, item.chatId, item.fileName, item.chatMessage};
         for (const char* text : texts) {
             if (text)
                 total += strlen(text);

@@ -21,12 +21,14 @@ std::string ChatRecord(uint32_t id, const char* author, const char* text) {
 
 TEST(DbbLogReader, ReadsEveryRecordOfAFile) {
     TestFolder folder;
-    ASSERT_TRUE(folder.Write(L"chatmsg256.dbb", ChatRecord(1, "alice", "hello") + ChatRecord(2, "bob", "再见 👋")));
+    ASSERT_TRUE(
+        folder.Write(L"chatmsg256.dbb", ChatRecord(1, "alice", "hello") + ChatRecord(2, "bob", "再见 👋")));
     RecordingSink sink;
     ReadDbbFile(sink, ChatMsgFile, folder.File(L"chatmsg256.dbb").c_str());
     ASSERT_EQ(sink.items.size(), 2u);
-    EXPECT_EQ(Describe(sink.items[0]),
-              "id=1 kind=2 type=3 time=1372107433 user=alice display=Someone chat=#alice/$bob;5 message=hello");
+    EXPECT_EQ(
+        Describe(sink.items[0]),
+        "id=1 kind=2 type=3 time=1372107433 user=alice display=Someone chat=#alice/$bob;5 message=hello");
     EXPECT_EQ(sink.items[1].chatMessage.text, "再见 👋");
     EXPECT_EQ(sink.lockedFileCount, 0);
 }
@@ -54,7 +56,8 @@ TEST(DbbLogReader, TinyFilesGiveNothing) {
 TEST(DbbLogReader, CountsFilesHeldByAnotherProcess) {
     TestFolder folder;
     std::wstring path = folder.File(L"callmember256.dbb");
-    ASSERT_TRUE(folder.Write(L"callmember256.dbb", DbbRecord(1, DbbByte(1969, 1) + DbbText(1944, "bob"), 256)));
+    ASSERT_TRUE(
+        folder.Write(L"callmember256.dbb", DbbRecord(1, DbbByte(1969, 1) + DbbText(1944, "bob"), 256)));
     const struct {
         const char* what;
         DWORD access;
@@ -63,7 +66,8 @@ TEST(DbbLogReader, CountsFilesHeldByAnotherProcess) {
         int locked;
     } cases[] = {
         {"held without sharing", GENERIC_READ, 0, 0, 1},
-        {"written by the running client", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 1, 0},
+        {"written by the running client", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 1,
+         0},
         {"read by another reader", GENERIC_READ, FILE_SHARE_READ, 1, 0},
         {"shared for writing only", GENERIC_WRITE, FILE_SHARE_WRITE, 0, 1},
         {"written without sharing writes", GENERIC_WRITE, FILE_SHARE_READ, 1, 0},

@@ -21,8 +21,9 @@ RecordingSink Scan(const std::string& data, SourceKind kind) {
     return sink;
 }
 
-std::string Zeros(size_t count) { return std::string(count, '\0'); }
-
+std::string Zeros(size_t count) {
+    return std::string(count, '\0');
+}
 
 struct FieldCase {
     const char* what;
@@ -45,23 +46,27 @@ TEST(DbbRecordScanner, EveryFieldTag) {
         {"ignored transfer byte", DbbByte(717, 1) + DbbText(708, "carol"), "id=7 kind=1 user=carol"},
         {"transfer time", DbbTime5(725, 1234567890) + DbbText(732, "C:\\a.txt"),
          "id=7 kind=1 time=1234567890 file=C:\\a.txt"},
-        {"ignored five bytes", DbbField(729, "\x05\x05\x05\x05\x05") + DbbText(732, "b"), "id=7 kind=1 file=b"},
+        {"ignored five bytes", DbbField(729, "\x05\x05\x05\x05\x05") + DbbText(732, "b"),
+         "id=7 kind=1 file=b"},
         {"ignored transfer text", DbbText(736, "hash") + DbbText(732, "b"), "id=7 kind=1 file=b"},
         {"file size", DbbText(740, "69986") + DbbText(732, "b"), "id=7 kind=1 file=b size=69986"},
         {"file size with space and sign", DbbText(740, " -12kb"), "id=7 kind=1 size=-12"},
         {"file size beyond 31 bits", DbbText(740, "4294967295"), "id=7 kind=1 size=-1"},
         {"file size without digits", DbbText(740, "n/a") + DbbText(732, "b"), "id=7 kind=1 file=b"},
         {"ignored transfer tail", DbbText(2041, "x") + DbbText(732, "b"), "id=7 kind=1 file=b"},
-        {"chat fields", DbbText(992, "#alice/$bob;1") + DbbTime5(997, 1372107433) + DbbText(1000, "alice") +
+        {"chat fields",
+         DbbText(992, "#alice/$bob;1") + DbbTime5(997, 1372107433) + DbbText(1000, "alice") +
              DbbText(1004, "Alice") + DbbText(1020, "<b>hi</b> 你好"),
          "id=7 kind=1 time=1372107433 user=alice display=Alice chat=#alice/$bob;1 message=<b>hi</b> 你好"},
         {"empty text", DbbText(1000, "") + DbbText(1004, "A"), "id=7 kind=1 user= display=A"},
-        {"later field overwrites", DbbText(1000, "first") + DbbText(708, "second"), "id=7 kind=1 user=second"},
+        {"later field overwrites", DbbText(1000, "first") + DbbText(708, "second"),
+         "id=7 kind=1 user=second"},
         {"unknown tag ends the fields", DbbText(1000, "a") + DbbText(1001, "x") + DbbText(1004, "b"),
          "id=7 kind=1 user=a"},
         {"duration ends the fields", DbbText(1944, "a") + DbbNum3(1957, 3600) + DbbText(1948, "b"),
          "id=7 kind=1 user=a duration=3600"},
-        {"text runs into the zero tail", DbbField(1020, "no terminator"), "id=7 kind=1 message=no terminator"},
+        {"text runs into the zero tail", DbbField(1020, "no terminator"),
+         "id=7 kind=1 message=no terminator"},
     };
     for (const FieldCase& c : cases) {
         RecordingSink sink = Scan(DbbRecord(7, c.fields), CallMemberFile);
@@ -77,9 +82,11 @@ TEST(DbbRecordScanner, JumpSearches) {
          "id=7 kind=1 time=100 duration=5"},
         {"call name, duration 11 bytes on", DbbText(440, "1-100") + Zeros(11) + DbbNum3(1957, 5),
          "id=7 kind=1 time=100"},
-        {"call name, no duration", DbbText(440, "1-100") + DbbText(1944, "bob"), "id=7 kind=1 time=100 user=bob"},
+        {"call name, no duration", DbbText(440, "1-100") + DbbText(1944, "bob"),
+         "id=7 kind=1 time=100 user=bob"},
         {"call name of two bytes", DbbText(440, "1-") + DbbText(1944, "bob"), "id=7 kind=1 user=bob"},
-        {"call name without digits", DbbText(440, "1-x") + DbbText(1944, "bob"), "id=7 kind=1 time=0 user=bob"},
+        {"call name without digits", DbbText(440, "1-x") + DbbText(1944, "bob"),
+         "id=7 kind=1 time=0 user=bob"},
         {"call name after 2038", DbbText(440, "1-3000000000"), "id=7 kind=1 time=3000000000"},
         // 712: the walk resumes after the first byte 03 found 4 to 20 bytes after the name.
         {"display name, 03 four bytes on", DbbText(712, "Bob") + Zeros(4) + DbbText(708, "bob"),
@@ -94,12 +101,14 @@ TEST(DbbRecordScanner, JumpSearches) {
          "id=7 kind=1 user=q display=Bob"},
         // 744: the file name (732) or tag 2041, 5 to 55 bytes after the tag's end.
         {"744 to file name at 5", DbbField(744, Zeros(5)) + DbbText(732, "a.txt"), "id=7 kind=1 file=a.txt"},
-        {"744 to file name at 55", DbbField(744, Zeros(55)) + DbbText(732, "a.txt"), "id=7 kind=1 file=a.txt"},
+        {"744 to file name at 55", DbbField(744, Zeros(55)) + DbbText(732, "a.txt"),
+         "id=7 kind=1 file=a.txt"},
         {"744, file name at 56", DbbText(1000, "u") + DbbField(744, Zeros(56)) + DbbText(732, "a.txt"),
          "id=7 kind=1 user=u"},
         {"744, file name closer than 5", DbbText(1000, "u") + DbbField(744, Zeros(4)) + DbbText(732, "a.txt"),
          "id=7 kind=1 user=u"},
-        {"744 to tag 2041", DbbField(744, Zeros(9)) + DbbText(2041, "x") + DbbText(732, "b"), "id=7 kind=1 file=b"},
+        {"744 to tag 2041", DbbField(744, Zeros(9)) + DbbText(2041, "x") + DbbText(732, "b"),
+         "id=7 kind=1 file=b"},
         {"744 takes the nearer target", DbbField(744, Zeros(6)) + DbbText(732, "near") + DbbText(2041, "far"),
          "id=7 kind=1 file=near"},
         // 1153: the message field, 10 to 20 bytes after the tag's end.
@@ -169,16 +178,19 @@ TEST(DbbRecordScanner, KindsKeepTheirRecords) {
     } cases[] = {
         {"message in a chat file", ChatMsgFile, DbbText(1000, "a") + DbbText(1020, "hi"),
          "id=7 kind=2 type=3 user=a message=hi"},
-        {"chat record without message", ChatMsgFile, DbbTime5(997, 1000) + DbbText(1000, "a") + DbbText(1004, "A"),
-         ""},
+        {"chat record without message", ChatMsgFile,
+         DbbTime5(997, 1000) + DbbText(1000, "a") + DbbText(1004, "A"), ""},
         {"chat file ignores direction", ChatMsgFile, DbbByte(1969, 1) + DbbText(1020, "hi"),
          "id=7 kind=2 type=3 message=hi"},
         {"file name in a transfer file", TransferFile, DbbByte(705, 2) + DbbText(732, "a.txt"),
          "id=7 kind=3 type=4 file=a.txt"},
-        {"transfer without file name", TransferFile, DbbByte(705, 2) + DbbText(708, "bob") + DbbText(740, "5"), ""},
+        {"transfer without file name", TransferFile,
+         DbbByte(705, 2) + DbbText(708, "bob") + DbbText(740, "5"), ""},
         {"call record", CallMemberFile, DbbText(1944, "bob"), "id=7 kind=1 user=bob"},
-        {"call record starting with the duration", CallMemberFile, DbbNum3(1957, 60) + DbbText(1944, "bob"), ""},
-        {"call record starting with an unknown tag", CallMemberFile, DbbText(1, "x") + DbbText(1944, "bob"), ""},
+        {"call record starting with the duration", CallMemberFile, DbbNum3(1957, 60) + DbbText(1944, "bob"),
+         ""},
+        {"call record starting with an unknown tag", CallMemberFile, DbbText(1, "x") + DbbText(1944, "bob"),
+         ""},
         {"database kind keeps no file record", Database, DbbText(1944, "bob"), ""},
     };
     for (const auto& c : cases) {
@@ -193,7 +205,8 @@ TEST(DbbRecordScanner, FindsRecordsAndSkipsWhatLiesBetween) {
     std::string first = DbbRecord(1, DbbByte(1969, 1) + DbbText(1944, "a"));
     std::string second = DbbRecord(2, DbbText(1944, "b")); // no direction: the first's must not leak
     std::string padded = DbbRecord(3, DbbText(1944, "c"), 256);
-    RecordingSink sink = Scan("junk\x6C\x33" + first + second + "\x6C\x33\x33garbage" + padded, CallMemberFile);
+    RecordingSink sink =
+        Scan("junk\x6C\x33" + first + second + "\x6C\x33\x33garbage" + padded, CallMemberFile);
     ASSERT_EQ(sink.items.size(), 3u);
     EXPECT_EQ(Describe(sink.items[0]), "id=1 kind=1 type=1 user=a");
     EXPECT_EQ(Describe(sink.items[1]), "id=2 kind=1 user=b");
@@ -216,9 +229,11 @@ TEST(DbbRecordScanner, RecordLengthDecidesWhereTheSearchGoesOn) {
         {"the field walk is not bounded by the length",
          DbbRecordWithLength(1, DbbText(1948, "A") + DbbText(1944, "a"), 9) + last, "a last"},
         {"length near 4 GB ends the file",
-         DbbRecord(1, DbbText(1944, "a")) + DbbRecordWithLength(2, DbbText(1944, "b"), 0xFFFFFFF0u) + last, "a"},
+         DbbRecord(1, DbbText(1944, "a")) + DbbRecordWithLength(2, DbbText(1944, "b"), 0xFFFFFFF0u) + last,
+         "a"},
         {"length of 2^31 ends the file",
-         DbbRecord(1, DbbText(1944, "a")) + DbbRecordWithLength(2, DbbText(1944, "b"), 0x80000000u) + last, "a"},
+         DbbRecord(1, DbbText(1944, "a")) + DbbRecordWithLength(2, DbbText(1944, "b"), 0x80000000u) + last,
+         "a"},
         {"length up to the end of the data", DbbRecordWithLength(1, DbbText(1944, "a"), whole), "a"},
         {"length one past the end of the data", DbbRecordWithLength(1, DbbText(1944, "a"), whole + 1), ""},
         {"marker in the last four bytes", DbbRecord(1, DbbText(1944, "a")) + "\x6C\x33\x33\x6C", "a"},

@@ -58,11 +58,14 @@ TEST(HistoryDbReader, CallMembers) {
         {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, '1-', 1);", "id=8 type=1"},
         {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, '', 1);", "id=8 type=1"},
         {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, '1-x', 1);", "id=8 type=1 time=0"},
-        {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, '1- -1', 1);", "id=8 type=1 time=4294967295"},
+        {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, '1- -1', 1);",
+         "id=8 type=1 time=4294967295"},
         {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, 'ab3000000000xyz', 1);",
          "id=8 type=1 time=3000000000"},
-        {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, 1372107433, 1);", "id=8 type=1 time=72107433"},
-        {"INSERT INTO CallMembers (id, call_duration, type) VALUES (9, '42 s', '2');", "id=9 type=2 duration=42"},
+        {"INSERT INTO CallMembers (id, call_name, type) VALUES (8, 1372107433, 1);",
+         "id=8 type=1 time=72107433"},
+        {"INSERT INTO CallMembers (id, call_duration, type) VALUES (9, '42 s', '2');",
+         "id=9 type=2 duration=42"},
     };
     CheckRows(cases, sizeof cases / sizeof cases[0]);
 }
@@ -70,9 +73,11 @@ TEST(HistoryDbReader, CallMembers) {
 TEST(HistoryDbReader, Transfers) {
     const RowCase cases[] = {
         {"INSERT INTO Transfers (id, type, partner_handle, partner_dispname, status, starttime, finishtime,"
-         " filepath, filesize) VALUES (2, 2, 'alice', 'Alice 张', 8, 1372107433, 0, 'C:\\photo.jpg', '69986');",
+         " filepath, filesize) VALUES (2, 2, 'alice', 'Alice 张', 8, 1372107433, 0, 'C:\\photo.jpg', "
+         "'69986');",
          "id=2 type=4 time=1372107433 user=alice display=Alice 张 file=C:\\photo.jpg size=69986"},
-        {"INSERT INTO Transfers (id, type, filepath) VALUES (3, 1, 'a.txt');", "id=3 type=5 time=0 file=a.txt"},
+        {"INSERT INTO Transfers (id, type, filepath) VALUES (3, 1, 'a.txt');",
+         "id=3 type=5 time=0 file=a.txt"},
         {"INSERT INTO Transfers (id, type, filepath) VALUES (4, 6, 'a.txt');", "id=4 time=0 file=a.txt"},
         {"INSERT INTO Transfers (id, type, starttime, filesize) VALUES (5, 1, -1, '3000000000');",
          "id=5 type=5 time=4294967295 size=-1294967296"},
@@ -99,19 +104,22 @@ TEST(HistoryDbReader, Messages) {
 TEST(HistoryDbReader, QueriesRunInOrderAndEachStandsAlone) {
     const std::string calls = "INSERT INTO CallMembers (id, type) VALUES (1, 1), (2, 3);";
     const std::string transfers = "INSERT INTO Transfers (id, type) VALUES (3, 2);";
-    const std::string messages =
-        "INSERT INTO Messages (id, chatmsg_type) VALUES (4, 3); INSERT INTO Messages (id, chatmsg_type) VALUES (5, 3);";
+    const std::string messages = "INSERT INTO Messages (id, chatmsg_type) VALUES (4, 3); INSERT INTO "
+                                 "Messages (id, chatmsg_type) VALUES (5, 3);";
     const struct {
         const char* what;
         std::string sql;
         std::vector<std::string> expected;
     } cases[] = {
         {"all three tables",
-         std::string(kCallMembersTableSql) + kTransfersTableSql + kMessagesTableSql + calls + transfers + messages,
+         std::string(kCallMembersTableSql) + kTransfersTableSql + kMessagesTableSql + calls + transfers +
+             messages,
          {"id=1 type=1", "id=2", "id=3 type=4 time=0", "id=4 type=3 time=0", "id=5 type=3 time=0"}},
-        {"no Transfers table", std::string(kCallMembersTableSql) + kMessagesTableSql + calls + messages,
+        {"no Transfers table",
+         std::string(kCallMembersTableSql) + kMessagesTableSql + calls + messages,
          {"id=1 type=1", "id=2", "id=4 type=3 time=0", "id=5 type=3 time=0"}},
-        {"no CallMembers table", std::string(kTransfersTableSql) + kMessagesTableSql + transfers + messages,
+        {"no CallMembers table",
+         std::string(kTransfersTableSql) + kMessagesTableSql + transfers + messages,
          {"id=3 type=4 time=0", "id=4 type=3 time=0", "id=5 type=3 time=0"}},
         {"Messages without chatmsg_type",
          std::string(kCallMembersTableSql) + calls + "CREATE TABLE Messages (id INTEGER, body_xml TEXT);",
@@ -173,7 +181,8 @@ TEST(HistoryDbReader, NeverWritesTheProfile) {
     EXPECT_EQ(GetFileAttributesW(folder.File(L"main.db").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(Snapshot(folder).empty());
 
-    ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"), "INSERT INTO Messages (id, chatmsg_type) VALUES (1, 3);"));
+    ASSERT_TRUE(
+        BuildMainDb(folder.File(L"main.db"), "INSERT INTO Messages (id, chatmsg_type) VALUES (1, 3);"));
     auto before = Snapshot(folder);
     EXPECT_EQ(Read(folder.File(L"main.db")).size(), 1u);
     EXPECT_EQ(Snapshot(folder), before);
@@ -184,14 +193,16 @@ TEST(HistoryDbReader, LeavesTheClientsJournalAlone) {
     // the client itself rolls back, so reading them gives nothing and changes nothing.
     TestFolder client;
     std::wstring live = client.File(L"main.db");
-    ASSERT_TRUE(BuildMainDb(live, "PRAGMA journal_mode=DELETE; INSERT INTO Messages (id, chatmsg_type) VALUES (1, 3);"));
+    ASSERT_TRUE(BuildMainDb(
+        live, "PRAGMA journal_mode=DELETE; INSERT INTO Messages (id, chatmsg_type) VALUES (1, 3);"));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(WideToUtf8(live).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA cache_size=1; BEGIN; INSERT INTO Messages (id, chatmsg_type, body_xml)"
-                           " VALUES (2, 3, zeroblob(200000)); UPDATE Messages SET chatmsg_type = 1 WHERE id = 1;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=1; BEGIN; INSERT INTO Messages (id, chatmsg_type, body_xml)"
+                     " VALUES (2, 3, zeroblob(200000)); UPDATE Messages SET chatmsg_type = 1 WHERE id = 1;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     TestFolder profile;
     ASSERT_TRUE(profile.Write(L"main.db", client.Read(L"main.db")));
     ASSERT_TRUE(profile.Write(L"main.db-journal", client.Read(L"main.db-journal")));

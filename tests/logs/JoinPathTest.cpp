@@ -22,10 +22,10 @@ TEST(JoinPath, OneBackslashAndNoCut) {
         {L"C:\\", L"main.db", kMaxPath, L"C:\\main.db"},
         {L"", L"main.db", kMaxPath, L"main.db"},
         {L"C:\\a", L"", kMaxPath, L"C:\\a\\"},
-        {L"C:\\a", L"b", 7, L"C:\\a\\b"},                        // six characters fill seven units
-        {L"C:\\a", L"bc", 7, L""},                               // seven would not
+        {L"C:\\a", L"b", 7, L"C:\\a\\b"}, // six characters fill seven units
+        {L"C:\\a", L"bc", 7, L""},        // seven would not
         {std::wstring(253, L'x'), L"Skype", kMaxPath, std::wstring(253, L'x') + L"\\Skype"}, // 259
-        {std::wstring(253, L'x'), L"Skype1", kMaxPath, L""},                                  // 260
+        {std::wstring(253, L'x'), L"Skype1", kMaxPath, L""},                                 // 260
     };
     for (const auto& c : cases) {
         wchar_t result[kMaxPath + 8];

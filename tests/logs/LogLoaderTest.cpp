@@ -23,11 +23,16 @@ TEST(LogLoader, ChoosesDbbFilesByPrefixInAnyCase) {
         const wchar_t* name;
         int kind; // -1: not read
     } cases[] = {
-        {L"callmember256.dbb", CallMemberFile}, {L"CallMember.dbb", CallMemberFile},
-        {L"chatmsg256.dbb", ChatMsgFile},       {L"ChatMsg1024.dbb", ChatMsgFile},
-        {L"CHATMSG.DBB", ChatMsgFile},          {L"transfer512.dbb", TransferFile},
-        {L"TrAnSfEr.dbb", TransferFile},        {L"call256.dbb", -1},
-        {L"contacts256.dbb", -1},               {L"xchatmsg256.dbb", -1},
+        {L"callmember256.dbb", CallMemberFile},
+        {L"CallMember.dbb", CallMemberFile},
+        {L"chatmsg256.dbb", ChatMsgFile},
+        {L"ChatMsg1024.dbb", ChatMsgFile},
+        {L"CHATMSG.DBB", ChatMsgFile},
+        {L"transfer512.dbb", TransferFile},
+        {L"TrAnSfEr.dbb", TransferFile},
+        {L"call256.dbb", -1},
+        {L"contacts256.dbb", -1},
+        {L"xchatmsg256.dbb", -1},
         {L"chatmsg256.db", -1},
     };
     for (const auto& c : cases) {
@@ -56,14 +61,18 @@ TEST(LogLoader, ReadsAllDbbFilesOfAFolder) {
     std::multiset<std::pair<uint32_t, int32_t>> seen;
     for (const RecordedItem& item : sink.items)
         seen.insert({item.id, item.sourceKind});
-    EXPECT_EQ(seen, (std::multiset<std::pair<uint32_t, int32_t>>{
-                        {1, CallMemberFile}, {2, CallMemberFile}, {3, ChatMsgFile}, {4, ChatMsgFile}, {5, TransferFile}}));
+    EXPECT_EQ(seen, (std::multiset<std::pair<uint32_t, int32_t>>{{1, CallMemberFile},
+                                                                 {2, CallMemberFile},
+                                                                 {3, ChatMsgFile},
+                                                                 {4, ChatMsgFile},
+                                                                 {5, TransferFile}}));
 }
 
 TEST(LogLoader, MainDbHidesTheDbbFiles) {
     TestFolder folder;
     ASSERT_TRUE(folder.Write(L"chatmsg256.dbb", AnyKindRecord(1)));
-    ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"), "INSERT INTO Messages (id, chatmsg_type) VALUES (7, 3);"));
+    ASSERT_TRUE(
+        BuildMainDb(folder.File(L"main.db"), "INSERT INTO Messages (id, chatmsg_type) VALUES (7, 3);"));
     RecordingSink sink;
     LoadFolder(sink, folder.Path().c_str());
     ASSERT_EQ(sink.items.size(), 1u);
@@ -83,8 +92,10 @@ TEST(LogLoader, CountsLockedFilesAfreshForEveryLoad) {
     ASSERT_TRUE(dbb.Write(L"chatmsg256.dbb", AnyKindRecord(1)));
     ASSERT_TRUE(dbb.Write(L"chatmsg512.dbb", AnyKindRecord(2)));
     ASSERT_TRUE(dbb.Write(L"transfer256.dbb", AnyKindRecord(3)));
-    HANDLE first = CreateFileW(dbb.File(L"chatmsg256.dbb").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE second = CreateFileW(dbb.File(L"transfer256.dbb").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE first =
+        CreateFileW(dbb.File(L"chatmsg256.dbb").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE second = CreateFileW(dbb.File(L"transfer256.dbb").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                0, nullptr);
     ASSERT_NE(first, INVALID_HANDLE_VALUE);
     ASSERT_NE(second, INVALID_HANDLE_VALUE);
 
@@ -108,7 +119,8 @@ TEST(LogLoader, CountsLockedFilesAfreshForEveryLoad) {
 TEST(LogLoader, EmptyOrMissingFoldersGiveNothing) {
     TestFolder folder;
     ASSERT_TRUE(folder.Write(L"notes.txt", "x"));
-    const std::wstring folders[] = {folder.Path(), folder.File(L"missing"), L"C:\\" + std::wstring(300, L'x')};
+    const std::wstring folders[] = {folder.Path(), folder.File(L"missing"),
+                                    L"C:\\" + std::wstring(300, L'x')};
     for (const std::wstring& path : folders) {
         RecordingSink sink;
         sink.lockedFileCount = 1;
@@ -126,7 +138,8 @@ TEST(LogLoader, ReadsAFolderWithChineseName) {
     RecordingSink sink;
     LoadFolder(sink, profile.c_str());
     EXPECT_EQ(sink.items.size(), 1u);
-    ASSERT_TRUE(BuildMainDb(profile + L"\\main.db", "INSERT INTO Messages (id, chatmsg_type) VALUES (7, 3);"));
+    ASSERT_TRUE(
+        BuildMainDb(profile + L"\\main.db", "INSERT INTO Messages (id, chatmsg_type) VALUES (7, 3);"));
     RecordingSink fromDb;
     LoadFolder(fromDb, profile.c_str());
     ASSERT_EQ(fromDb.items.size(), 1u);

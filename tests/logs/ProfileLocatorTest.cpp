@@ -32,7 +32,7 @@ SpecialFolderPath ShellFunction() {
 }
 
 class ProfileLocator : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetSpecialFolderPathFunction(reinterpret_cast<void*>(&FakeSpecialFolderPath)); }
     void TearDown() override {
         SetSpecialFolderPathFunction(nullptr);
@@ -51,8 +51,8 @@ protected:
             ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
         else
             ASSERT_TRUE(WriteWholeFile(path, "x"));
-        HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         ULARGE_INTEGER t;
         t.QuadPart = 130013280000000000ULL + static_cast<ULONGLONG>(seconds) * 10000000ULL;
@@ -86,7 +86,10 @@ TEST_F(ProfileLocator, ChoosesTheProfileWithTheNewestHistoryFile) {
         {"newest main.db", {{L"zeta", L"main.db", 100}, {L"alpha", L"main.db", 50}}, L"zeta"},
         {"newest .dbb", {{L"zeta", L"main.db", 100}, {L"alpha", L"chatmsg256.dbb", 200}}, L"alpha"},
         {"newest of several files",
-         {{L"a", L"main.db", 100}, {L"a", L"chatmsg256.dbb", 10}, {L"b", L"main.db", 60}, {L"b", L"user256.dbb", 150}},
+         {{L"a", L"main.db", 100},
+          {L"a", L"chatmsg256.dbb", 10},
+          {L"b", L"main.db", 60},
+          {L"b", L"user256.dbb", 150}},
          L"b"},
         {"other files do not count",
          {{L"a", L"main.db", 100},
@@ -99,7 +102,9 @@ TEST_F(ProfileLocator, ChoosesTheProfileWithTheNewestHistoryFile) {
         {"names in any case, any single character after .db",
          {{L"a", L"MAIN.DB", 100}, {L"b", L"chatmsg256.DBB", 150}, {L"c", L"x.dbf", 120}},
          L"b"},
-        {"a folder named like a history file counts", {{L"a", L"main.db", 100}, {L"b", L"old.dbb\\", 300}}, L"b"},
+        {"a folder named like a history file counts",
+         {{L"a", L"main.db", 100}, {L"b", L"old.dbb\\", 300}},
+         L"b"},
         {"only files without history", {{L"a", L"config.xml", 100}, {L"b", L"chatsync\\", 100}}, L""},
         {"Chinese profile name", {{L"张三", L"main.db", 500}, {L"li.si", L"main.db", 400}}, L"张三"},
     };

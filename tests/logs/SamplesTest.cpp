@@ -14,7 +14,8 @@ std::pair<uint64_t, uint64_t> Stamp(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
         return {0, 0};
-    return {static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime,
+    return {static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                data.ftLastWriteTime.dwLowDateTime,
             static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow};
 }
 
@@ -23,7 +24,7 @@ TEST(Samples, EveryHistoryRowIsRead) {
         const wchar_t* profile;
         size_t calls, transfers, messages;
     } cases[] = {
-        {L"mac-6.6-a", 1, 2, 12},     {L"mac-6.19-b", 0, 0, 6},     {L"win-7.4-acc1", 0, 0, 22},
+        {L"mac-6.6-a", 1, 2, 12},    {L"mac-6.19-b", 0, 0, 6},    {L"win-7.4-acc1", 0, 0, 22},
         {L"win-7.4-acc2", 0, 0, 18}, {L"win-7.4-acc3", 0, 0, 14}, {L"win-7.4-acc4", 0, 0, 6},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,7 @@
 namespace {
 
 const char kMarker[] = "\x6C\x33\x33\x6C";
-constexpr size_t kHeaderSize = 8;   // marker and length
+constexpr size_t kHeaderSize = 8;  // marker and length
 constexpr size_t kUnusedBytes = 5; // between the record number and the first field
 
 std::string Uint32Bytes(uint32_t value) {
@@ -34,7 +34,9 @@ std::string SevenBitGroups(uint32_t value, int count) {
 
 } // namespace
 
-std::string DbbField(uint16_t tag, const std::string& value, uint8_t lead) { return Header(lead, tag) + value; }
+std::string DbbField(uint16_t tag, const std::string& value, uint8_t lead) {
+    return Header(lead, tag) + value;
+}
 
 std::string DbbText(uint16_t tag, const std::string& text, uint8_t lead) {
     return Header(lead, tag) + text + std::string(1, '\0');
@@ -60,5 +62,6 @@ std::string DbbRecordWithLength(uint32_t id, const std::string& fields, uint32_t
 std::string DbbRecord(uint32_t id, const std::string& fields, size_t padTo) {
     size_t size = kHeaderSize + 4 + kUnusedBytes + fields.size();
     std::string padding(padTo > size ? padTo - size : 0, '\0');
-    return DbbRecordWithLength(id, fields + padding, static_cast<uint32_t>(size + padding.size() - kHeaderSize));
+    return DbbRecordWithLength(id, fields + padding,
+                               static_cast<uint32_t>(size + padding.size() - kHeaderSize));
 }

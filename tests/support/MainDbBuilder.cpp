@@ -30,7 +30,8 @@ bool BuildDatabase(const std::wstring& path, const std::string& sql) {
     DeleteFileW(path.c_str());
     sqlite3* db = nullptr;
     std::string utf8Path = WideToUtf8(path);
-    if (sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         ADD_FAILURE() << "cannot create " << utf8Path << ": " << (db ? sqlite3_errmsg(db) : "no memory");
         sqlite3_close(db);
         return false;
@@ -45,5 +46,6 @@ bool BuildDatabase(const std::wstring& path, const std::string& sql) {
 }
 
 bool BuildMainDb(const std::wstring& path, const std::string& sql) {
-    return BuildDatabase(path, std::string(kCallMembersTableSql) + kTransfersTableSql + kMessagesTableSql + sql);
+    return BuildDatabase(path,
+                         std::string(kCallMembersTableSql) + kTransfersTableSql + kMessagesTableSql + sql);
 }

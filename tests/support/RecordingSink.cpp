@@ -41,7 +41,9 @@ size_t RecordingSink::Count(int32_t actionType) const {
     return count;
 }
 
-uint64_t FileTimeOfUnix(uint32_t seconds) { return ToNumber(UnixTimeToFileTime(seconds)); }
+uint64_t FileTimeOfUnix(uint32_t seconds) {
+    return ToNumber(UnixTimeToFileTime(seconds));
+}
 
 namespace {
 

@@ -29,7 +29,7 @@ struct RecordedItem {
 };
 
 class RecordingSink : public LogSink {
-public:
+  public:
     int ReceiveItem(const LogItem& item) override;
     // Items of one action type.
     size_t Count(int32_t actionType) const;
