@@ -62,6 +62,11 @@ int StoredLength(int index) {
     return end - s.starts[index] - 1;
 }
 
+int GrowthStep(int capacity, int step) {
+    int half = capacity / 2 / step * step;
+    return half > step ? half : step;
+}
+
 void PlaceSlot(PoolSlot* slots, int slotCount, PoolSlot slot) {
     int mask = slotCount - 1;
     int i = static_cast<int>(slot.hash & static_cast<uint32_t>(mask));
@@ -113,7 +118,17 @@ int Intern(const wchar_t* text, int length) {
     // A table that cannot grow still takes strings while it has a free slot beyond the new one.
     if (!ReserveSlots(pool.strings.count + 1) && pool.strings.count + 1 >= pool.slotCount)
         return -1;
+    // Growing by one fixed step at a time would copy the whole pool every few dozen texts, which
+    // makes a long history quadratic: grow by whole steps, but by at least half the used size.
+    pool.strings.poolStep = GrowthStep(pool.strings.poolCapacity, kPoolStep);
+    pool.strings.startStep = GrowthStep(pool.strings.startCapacity, kStartStep);
     int index = pool.strings.Append(text, length);
+    if (index < 0) {
+        // Half the pool may be more than the heap has left; the plain steps may still fit.
+        pool.strings.poolStep = kPoolStep;
+        pool.strings.startStep = kStartStep;
+        index = pool.strings.Append(text, length);
+    }
     if (index >= 0)
         PlaceSlot(pool.slots, pool.slotCount, PoolSlot{index, hash});
     return index;

@@ -99,8 +99,14 @@ void ReportListView::Initialize(HWND control, int descendingArrow) {
 
 ReportItem* ReportListView::AddItem(ReportItem* record) {
     record->image = -1;
+    // Whole steps of itemGrowStep, but half the store at least each time: one step at a time
+    // would copy the whole store every few dozen records, quadratic in a long history.
+    int fitIndex = itemCount;
+    if (itemCount >= itemCapacity)
+        fitIndex += itemCount / 2;
     void* block = items;
-    if (!GrowArray(itemCapacity, itemCount, block, recordSize, itemGrowStep))
+    if (!GrowArray(itemCapacity, fitIndex, block, recordSize, itemGrowStep) &&
+        !GrowArray(itemCapacity, itemCount, block, recordSize, itemGrowStep))
         return nullptr; // the heap is exhausted: the record is not stored
     items = static_cast<char*>(block);
     ReportItem* stored = GetItemAt(itemCount);

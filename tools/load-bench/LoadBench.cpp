@@ -2,6 +2,7 @@
 // peak memory.
 //   load_bench store <folder>    the command-line export's way: no list control
 //   load_bench control <folder>  a real list control in a window: load, then Refresh
+//   load_bench intern <count>    the StringPool alone: count texts, one in four a repeat
 // Each mode runs in its own process so that the peak figures belong to it alone.
 #include <windows.h>
 #include <commctrl.h>
@@ -91,12 +92,36 @@ int LoadIntoControl(LogListView& list) {
     return rows == list.itemCount && rows > 0 ? 0 : 1;
 }
 
+// Names and chat identifiers repeat, messages mostly do not: a quarter of the texts are repeats
+// of earlier ones, so both the lookup that finds a string and the one that misses are measured.
+int InternTexts(int count) {
+    wchar_t text[64];
+    double start = Seconds();
+    for (int i = 0; i < count; i++) {
+        int key = (i % 4 == 3) ? i / 2 : i;
+        FormatText(text, L"message number %d from the generated history", key);
+        Intern(text);
+    }
+    double seconds = Seconds() - start;
+    PrintRate("intern", count, seconds);
+    std::printf("distinct texts       %8d\n", GetPoolCount());
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3 || (std::wcscmp(argv[1], L"store") != 0 && std::wcscmp(argv[1], L"control") != 0)) {
-        std::fprintf(stderr, "usage: load_bench store|control <profile folder>\n");
+    bool known = argc == 3 && (std::wcscmp(argv[1], L"store") == 0 || std::wcscmp(argv[1], L"control") == 0 ||
+                               std::wcscmp(argv[1], L"intern") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: load_bench store|control <profile folder> | intern <count>\n");
         return 2;
+    }
+    if (std::wcscmp(argv[1], L"intern") == 0) {
+        int result = InternTexts(_wtoi(argv[2]));
+        PrintMemory();
+        ClearStringPool();
+        return result;
     }
     static Options options;
     CopyText(options.logsFolder, argv[2]);
