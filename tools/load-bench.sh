@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Load benchmark: a generated profile (1,000,000 chat messages, 100,000 calls, 100,000 transfers)
+# loaded into the log list without a control, as the command-line export does; a smaller one
+# (100,000 entries) loaded into a real list control and refreshed, as the main window does; and the
+# string pool alone. Each run is its own process under Wine, so its peak memory is its own.
+# Prints figures; never fails on time.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${CQ_BUILD_DIR:-$root/build}"
+cd "$root"
+
+bash tools/install-packages.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build" --target load_bench
+
+bench="$build/bench"
+large="$bench/profile" # the same profile as the export benchmark, generated once for both
+small="$bench/profile-100k"
+mkdir -p "$bench"
+if [ ! -f "$large/main.db" ]; then
+    echo "Generating the large profile (1,000,000 messages, 100,000 calls, 100,000 transfers)"
+    rm -rf "$large"
+    mkdir -p "$large"
+    python3 tools/make-demo-profile.py --out "$large" --messages 1000000 --calls 100000 --transfers 100000
+fi
+if [ ! -f "$small/main.db" ]; then
+    echo "Generating the small profile (80,000 messages, 10,000 calls, 10,000 transfers)"
+    rm -rf "$small"
+    mkdir -p "$small"
+    python3 tools/make-demo-profile.py --out "$small" --messages 80000 --calls 10000 --transfers 10000
+fi
+
+source tools/test-session.sh
+start_test_session "$build"
+trap stop_test_session EXIT
+
+exe="$build/tools/load-bench/load_bench.exe"
+run() {
+    echo "== load_bench $*"
+    LC_ALL=en_US.UTF-8 wine "$exe" "$@"
+}
+run intern 1000000
+run store "$(winepath -w "$large" 2>/dev/null)"
+run control "$(winepath -w "$small" 2>/dev/null)"
