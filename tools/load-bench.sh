@@ -40,5 +40,6 @@ run() {
     LC_ALL=en_US.UTF-8 wine "$exe" "$@"
 }
 run intern 1000000
+run read "$(winepath -w "$large" 2>/dev/null)"
 run store "$(winepath -w "$large" 2>/dev/null)"
 run control "$(winepath -w "$small" 2>/dev/null)"

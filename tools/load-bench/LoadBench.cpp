@@ -2,6 +2,7 @@
 // peak memory.
 //   load_bench store <folder>    the command-line export's way: no list control
 //   load_bench control <folder>  a real list control in a window: load, then Refresh
+//   load_bench read <folder>     the readers alone, into a sink that keeps nothing (the floor)
 //   load_bench intern <count>    the StringPool alone: count texts, one in four a repeat
 // Each mode runs in its own process so that the peak figures belong to it alone.
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <cwchar>
 
 #include "logs/LogListView.h"
+#include "logs/LogLoader.h"
 #include "logs/StringPool.h"
 #include "settings/Options.h"
 // Last: it bans the unbounded copies that the system headers still declare.
@@ -50,6 +52,17 @@ int LoadIntoStore(LogListView& list) {
     PrintRate("load (no control)", list.itemCount, Seconds() - start);
     std::printf("distinct texts       %8d\n", GetPoolCount());
     return list.itemCount > 0 ? 0 : 1;
+}
+
+int ReadOnly(const wchar_t* folder) {
+    struct CountingSink : LogSink {
+        int ReceiveItem(const LogItem&) override { return ++count; }
+        int count = 0;
+    } sink;
+    double start = Seconds();
+    LoadFolder(sink, folder);
+    PrintRate("read (no list)", sink.count, Seconds() - start);
+    return sink.count > 0 ? 0 : 1;
 }
 
 int LoadIntoControl(LogListView& list) {
@@ -112,15 +125,20 @@ int InternTexts(int count) {
 
 int wmain(int argc, wchar_t** argv) {
     bool known = argc == 3 && (std::wcscmp(argv[1], L"store") == 0 || std::wcscmp(argv[1], L"control") == 0 ||
-                               std::wcscmp(argv[1], L"intern") == 0);
+                               std::wcscmp(argv[1], L"intern") == 0 || std::wcscmp(argv[1], L"read") == 0);
     if (!known) {
-        std::fprintf(stderr, "usage: load_bench store|control <profile folder> | intern <count>\n");
+        std::fprintf(stderr, "usage: load_bench store|control|read <profile folder> | intern <count>\n");
         return 2;
     }
     if (std::wcscmp(argv[1], L"intern") == 0) {
         int result = InternTexts(_wtoi(argv[2]));
         PrintMemory();
         ClearStringPool();
+        return result;
+    }
+    if (std::wcscmp(argv[1], L"read") == 0) {
+        int result = ReadOnly(argv[2]);
+        PrintMemory();
         return result;
     }
     static Options options;
