@@ -7,6 +7,7 @@
 #include "app/CommandLineExport.h"
 #include "app/CommonControls.h"
 #include "lang/LanguageFile.h"
+#include "logs/StringPool.h"
 #include "logs/ProfileLocator.h"
 #include "ui/MainWindow.h"
 
@@ -61,5 +62,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     delete window;
     SetProgramArguments(nullptr);
     arguments.Free();
+    // The process-wide tables outlive every object; released last, after the list that used them.
+    ClearStringPool();
+    FreeLanguageFile();
     return kExitOk;
 }

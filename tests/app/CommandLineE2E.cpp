@@ -23,7 +23,9 @@ const char kProfileSql[] =
     "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type)"
     " VALUES (31, 1372109000, 'chat.author', 'Chat Author', 'message body marker', '#chat/$id', 3);";
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+std::wstring Quoted(const std::wstring& text) {
+    return L"\"" + text + L"\"";
+}
 
 std::string Utf16(const char* ascii) {
     std::string out;
@@ -34,10 +36,12 @@ std::string Utf16(const char* ascii) {
     return out;
 }
 
-bool Contains(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+bool Contains(const std::string& bytes, const std::string& part) {
+    return bytes.find(part) != std::string::npos;
+}
 
 class CommandLineExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(program.Ready()) << "cannot copy the program from " << CQ_PROGRAM_PATH;
         ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kProfileSql));
@@ -67,12 +71,9 @@ TEST_F(CommandLineExport, EachSwitchWritesItsFormatWithAllEntries) {
         bool utf16;        // UTF-16LE with FF FE, else ANSI without a mark
         const char* frame; // a text only that format writes, or null
     } cases[] = {
-        {L"/stext", L"a.txt", true, nullptr},
-        {L"/stab", L"a.tab", true, "\t"},
-        {L"/STABULAR", L"b.txt", true, nullptr},
-        {L"/scomma", L"a.csv", false, ","},
-        {L"/shtml", L"a.html", true, "<table"},
-        {L"/sverhtml", L"b.html", true, "<table"},
+        {L"/stext", L"a.txt", true, nullptr},    {L"/stab", L"a.tab", true, "\t"},
+        {L"/STABULAR", L"b.txt", true, nullptr}, {L"/scomma", L"a.csv", false, ","},
+        {L"/shtml", L"a.html", true, "<table"},  {L"/sverhtml", L"b.html", true, "<table"},
         {L"/sxml", L"a.xml", true, "<?xml"},
     };
     for (const Case& c : cases) {
@@ -128,10 +129,8 @@ TEST_F(CommandLineExport, LogsFolderAsLastArgumentReadsCurrentDirectory) {
 TEST_F(CommandLineExport, ArgumentsWithoutExportWriteNothing) {
     const std::wstring out = Quoted(output.File(L"out.txt"));
     const std::wstring cases[] = {
-        L"/sxml",
-        L"/logsfolder " + Quoted(profile.Path()) + L" /stext",
-        L"/deleteregkey",
-        L"/deleteregkey /stext " + out,
+        L"/sxml",         L"/logsfolder " + Quoted(profile.Path()) + L" /stext",
+        L"/deleteregkey", L"/deleteregkey /stext " + out,
         L"/stext" + out,
     };
     for (const std::wstring& arguments : cases) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DWORD kPollMs = 20;          // between looks for windows of the child
+constexpr DWORD kPollMs = 20; // between looks for windows of the child
 constexpr DWORD kGetTextTimeoutMs = 2000;
 constexpr int kTextSize = 1024;
 
@@ -95,7 +95,9 @@ ProgramCopy::ProgramCopy() {
     ready_ = CopyFileW(program.c_str(), File(L"Chronoquaint.exe").c_str(), FALSE) != FALSE;
 }
 
-ProgramCopy::~ProgramCopy() { RemoveTree(folder_); }
+ProgramCopy::~ProgramCopy() {
+    RemoveTree(folder_);
+}
 
 ProgramRun ProgramCopy::Run(const std::wstring& arguments, const wchar_t* currentDirectory,
                             unsigned long timeoutMs) const {
@@ -152,4 +154,6 @@ std::wstring ListFolder(const std::wstring& folder) {
     return joined;
 }
 
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}

@@ -6,18 +6,18 @@
 #include <string>
 
 struct ProgramRun {
-    bool exited = false;      // false: terminated at the time limit
+    bool exited = false; // false: terminated at the time limit
     unsigned long exitCode = 0;
-    int messageBoxes = 0;     // message boxes answered with OK
-    int windowsClosed = 0;    // other top-level windows sent WM_CLOSE
-    std::wstring boxCaption;  // of the first message box
-    std::wstring boxText;     // of the first message box
+    int messageBoxes = 0;    // message boxes answered with OK
+    int windowsClosed = 0;   // other top-level windows sent WM_CLOSE
+    std::wstring boxCaption; // of the first message box
+    std::wstring boxText;    // of the first message box
 };
 
 // A copy of the program in its own temporary folder, so that the files it writes beside itself
 // (configuration, language template) never land in the build folder.
 class ProgramCopy {
-public:
+  public:
     ProgramCopy();
     ~ProgramCopy();
     ProgramCopy(const ProgramCopy&) = delete;
@@ -31,7 +31,7 @@ public:
     ProgramRun Run(const std::wstring& arguments, const wchar_t* currentDirectory = nullptr,
                    unsigned long timeoutMs = 30000) const;
 
-private:
+  private:
     std::wstring folder_;
     bool ready_ = false;
 };

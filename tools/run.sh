@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The run command: installs what the program needs, builds it, prepares its Wine prefix and runs it.
+#
+#   bash tools/run.sh                      HTML report of the newest profile (printed where it is)
+#   bash tools/run.sh /stext out.txt       any arguments go to the program as they are
+#
+# On a machine without a Skype profile in the Wine user's application-data folder, a demo profile is
+# generated there first, so the program finds it as the newest profile. Output paths may be relative
+# (Wine maps the current directory) or absolute host paths (turned into Windows paths here).
+# Wine runs under zh_CN.UTF-8 (the program's own language) unless LC_ALL, or LANG naming a locale
+# other than C/POSIX, says otherwise.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${CQ_BUILD_DIR:-$root/build}"
+program="$build/Chronoquaint.exe"
+
+(cd "$root" && bash tools/install-packages.sh)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build" --target Chronoquaint
+
+export WINEPREFIX="$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+bash "$root/tools/wine-prefix.sh" "$WINEPREFIX"
+
+case "${LANG:-}" in
+    "" | C | C.* | POSIX) user_lang="" ;;
+    *) user_lang="$LANG" ;;
+esac
+if [ -z "${LC_ALL:-}" ] && [ -z "$user_lang" ]; then
+    export LC_ALL=zh_CN.UTF-8
+fi
+chosen="${LC_ALL:-$user_lang}"
+# Wine decodes the command line wrongly under a locale that was never generated.
+if ! locale -a 2>/dev/null | grep -qix "$(echo "$chosen" | sed 's/UTF-8/utf8/I')"; then
+    echo "warning: locale $chosen is not generated here (localedef -i <name> -f UTF-8 $chosen)" >&2
+fi
+
+# Message boxes need a display; without one a private X server serves this run only.
+xvfb_pid=""
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        wineserver -k </dev/null >/dev/null 2>&1 || true
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    xvfb_pid=$!
+    read -r display <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+fi
+
+appdata_win="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')"
+appdata="$(winepath -u "$appdata_win" 2>/dev/null)"
+appdata="${appdata%/}"
+has_profile=0
+if [ -d "$appdata/Skype" ]; then
+    if find "$appdata/Skype" -mindepth 2 -maxdepth 2 \( -name 'main.db' -o -name '*.dbb' \) | grep -q .; then
+        has_profile=1
+    fi
+fi
+if [ "$has_profile" -eq 0 ]; then
+    demo="$appdata/Skype/${CQ_DEMO_PROFILE:-demo.user}"
+    echo "No Skype profile found: generating a demo profile in $demo"
+    mkdir -p "$demo"
+    python3 "$root/tools/make-demo-profile.py" --out "$demo"
+fi
+
+# Host paths after the switches that take a file or folder become Windows paths.
+args=()
+takes_path=0
+for arg in "$@"; do
+    if [ "$takes_path" -eq 1 ] && [ "${arg#/}" != "$arg" ]; then
+        arg="$(winepath -w "$arg" 2>/dev/null || echo "$arg")"
+    fi
+    case "${arg,,}" in
+        /stext | /stab | /stabular | /scomma | /shtml | /sverhtml | /sxml | /logsfolder) takes_path=1 ;;
+        *) takes_path=0 ;;
+    esac
+    args+=("$arg")
+done
+
+if [ "${#args[@]}" -eq 0 ]; then
+    # The main window is not there yet: show what the program reads as an HTML report instead.
+    report="$build/chronoquaint-report.html"
+    rm -f "$report"
+    wine "$program" /shtml "$(winepath -w "$report")"
+    if [ -f "$report" ]; then
+        echo "HTML report of the newest profile: $report"
+    else
+        echo "No report was written" >&2
+        exit 1
+    fi
+else
+    wine "$program" "${args[@]}"
+fi
