@@ -7,6 +7,15 @@
 
 // The item's text of column, built in the list's first scratch buffer when the item needs one.
 const wchar_t* GetExportCellText(ReportListView& list, ReportItem* item, int column);
+// A character and the text that stands for it in a markup format.
+struct CharacterEntity {
+    wchar_t character;
+    const wchar_t* replacement;
+};
+
+// Replaces out with text, every character found in the table written as its replacement.
+// False when out of memory.
+bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int count, TextBuffer& out);
 // Empties a scratch text, keeping its memory.
 void ClearText(TextBuffer& text);
 // The text of a scratch buffer, the empty text when it has none.

@@ -13,41 +13,14 @@ const wchar_t* ColorToHex(COLORREF color, wchar_t (&hex)[kColorHexSize]) {
     return hex;
 }
 
+static const CharacterEntity kEntities[] = {
+    {L'<', L"&lt;"},  {L'>', L"&gt;"},    {L'"', L"&quot;"},
+    {L'&', L"&amp;"}, {0x00B0, L"&deg;"}, {L'\n', L"<br>"},
+};
+
 bool EscapeHtml(const wchar_t* text, TextBuffer& out) {
-    ClearText(out);
-    if (!out.Reserve(0))
-        return false;
-    const wchar_t* run = text; // characters copied as they are, appended in one go
-    const wchar_t* c = text;
-    bool ok = true;
-    for (; *c && ok; c++) {
-        const wchar_t* entity = nullptr;
-        switch (*c) {
-        case L'<':
-            entity = L"&lt;";
-            break;
-        case L'>':
-            entity = L"&gt;";
-            break;
-        case L'"':
-            entity = L"&quot;";
-            break;
-        case L'&':
-            entity = L"&amp;";
-            break;
-        case 0x00B0:
-            entity = L"&deg;";
-            break;
-        case L'\n':
-            entity = L"<br>";
-            break;
-        default:
-            continue;
-        }
-        ok = out.Append(run, static_cast<int>(c - run)) && out.Append(entity);
-        run = c + 1;
-    }
-    return ok && out.Append(run, static_cast<int>(c - run));
+    return ReplaceCharacters(text, kEntities, static_cast<int>(sizeof(kEntities) / sizeof(kEntities[0])),
+                             out);
 }
 
 bool ApplyBlankCellRule(TextBuffer& text) {

@@ -15,44 +15,16 @@ const wchar_t* MakeXmlTagName(const wchar_t* title, wchar_t (&tag)[kXmlTagSize])
     return tag;
 }
 
+// A line feed or a degree sign as "<br>" or "&deg;" would make the file unreadable to any XML
+// parser, and a raw carriage return would be folded into a line feed when the file is read.
+static const CharacterEntity kEntities[] = {
+    {L'<', L"&lt;"},     {L'>', L"&gt;"},   {L'"', L"&quot;"}, {L'&', L"&amp;"},
+    {0x00B0, L"&#176;"}, {L'\n', L"&#10;"}, {L'\r', L"&#13;"},
+};
+
 bool EscapeXml(const wchar_t* text, TextBuffer& out) {
-    ClearText(out);
-    if (!out.Reserve(0))
-        return false;
-    const wchar_t* run = text;
-    const wchar_t* c = text;
-    bool ok = true;
-    for (; *c && ok; c++) {
-        const wchar_t* entity = nullptr;
-        switch (*c) {
-        case L'<':
-            entity = L"&lt;";
-            break;
-        case L'>':
-            entity = L"&gt;";
-            break;
-        case L'"':
-            entity = L"&quot;";
-            break;
-        case L'&':
-            entity = L"&amp;";
-            break;
-        case 0x00B0:
-            entity = L"&#176;";
-            break;
-        case L'\n':
-            entity = L"&#10;";
-            break;
-        case L'\r':
-            entity = L"&#13;";
-            break;
-        default:
-            continue;
-        }
-        ok = out.Append(run, static_cast<int>(c - run)) && out.Append(entity);
-        run = c + 1;
-    }
-    return ok && out.Append(run, static_cast<int>(c - run));
+    return ReplaceCharacters(text, kEntities, static_cast<int>(sizeof(kEntities) / sizeof(kEntities[0])),
+                             out);
 }
 
 // The declaration names the encoding the file really has: UTF-16 with its byte-order mark.
