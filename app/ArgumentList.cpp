@@ -81,6 +81,10 @@ void ParseArguments(ArgumentList& list, const wchar_t* commandLine) {
 // it from far below the entry, so it is reachable program-wide rather than passed down.
 static const ArgumentList* programArguments;
 
-const ArgumentList* GetProgramArguments() { return programArguments; }
+const ArgumentList* GetProgramArguments() {
+    return programArguments;
+}
 
-void SetProgramArguments(const ArgumentList* list) { programArguments = list; }
+void SetProgramArguments(const ArgumentList* list) {
+    programArguments = list;
+}

@@ -58,7 +58,8 @@ void LoadLanguageFile() {
     SetLanguageFile(path);
     SetLanguageSection(L"general", -1);
     wchar_t value[kLanguageValueSize];
-    state.rightToLeft = ReadLanguageValue(L"rtl", value, kLanguageValueSize) && std::wcstol(value, nullptr, 10) == 1;
+    state.rightToLeft =
+        ReadLanguageValue(L"rtl", value, kLanguageValueSize) && std::wcstol(value, nullptr, 10) == 1;
     ReadLanguageValue(L"charset", state.charset, kCharsetSize);
     ReadLanguageValue(L"TranslatorName", state.translatorName, kTranslatorNameSize);
     ReadLanguageValue(L"TranslatorURL", state.translatorUrl, kTranslatorUrlSize);
@@ -69,13 +70,25 @@ void FreeLanguageFile() {
     FreeStringCache();
 }
 
-const wchar_t* GetLanguageFilePath() { return state.path; }
-bool IsRightToLeft() { return state.rightToLeft; }
-const wchar_t* GetLanguageCharset() { return state.charset; }
-const wchar_t* GetTranslatorName() { return state.translatorName; }
-const wchar_t* GetTranslatorUrl() { return state.translatorUrl; }
+const wchar_t* GetLanguageFilePath() {
+    return state.path;
+}
+bool IsRightToLeft() {
+    return state.rightToLeft;
+}
+const wchar_t* GetLanguageCharset() {
+    return state.charset;
+}
+const wchar_t* GetTranslatorName() {
+    return state.translatorName;
+}
+const wchar_t* GetTranslatorUrl() {
+    return state.translatorUrl;
+}
 
-bool UsingLanguageFile() { return state.path[0] != L'\0'; }
+bool UsingLanguageFile() {
+    return state.path[0] != L'\0';
+}
 
 void SetLanguageFile(const wchar_t* path) {
     CopyText(state.path, path);

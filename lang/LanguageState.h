@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-constexpr int kLanguagePathSize = 260;    // 259 characters and the terminator
-constexpr int kLanguageSectionSize = 64;  // 63 characters and the terminator
-constexpr int kLanguageValueSize = 4096;  // every key value is read into a buffer this size
+constexpr int kLanguagePathSize = 260;   // 259 characters and the terminator
+constexpr int kLanguageSectionSize = 64; // 63 characters and the terminator
+constexpr int kLanguageValueSize = 4096; // every key value is read into a buffer this size
 
 // True while a translation file is in use.
 bool UsingLanguageFile();

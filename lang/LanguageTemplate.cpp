@@ -47,7 +47,9 @@ BOOL CALLBACK WriteMenu(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR) {
     return TRUE;
 }
 
-INT_PTR CALLBACK IgnoreMessages(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK IgnoreMessages(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 BOOL CALLBACK WriteControl(HWND control, LPARAM) {
     int number = GetDlgCtrlID(control);

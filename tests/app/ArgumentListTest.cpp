@@ -43,7 +43,8 @@ TEST(ParseArguments, SplitsOnBlanksAndQuotes) {
         {L"\x6587\x4EF6 \"\xD83D\xDE00 z\"", {L"\x6587\x4EF6", L"\xD83D\xDE00 z"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.arguments, Split(c.line)) << "line: [" << testing::PrintToString(std::wstring(c.line)) << "]";
+        EXPECT_EQ(c.arguments, Split(c.line))
+            << "line: [" << testing::PrintToString(std::wstring(c.line)) << "]";
 }
 
 TEST(ArgumentList, FindsWholeSwitchesIgnoringCaseAndReadsTheNextArgument) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-INT_PTR CALLBACK NoHandling(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK NoHandling(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 HWND CreateHidden(int number) {
     return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(number), nullptr, NoHandling, 0);
@@ -23,7 +25,9 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-bool IsMarked(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
+bool IsMarked(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
 
 RECT PlaceInParent(HWND child) {
     RECT r;
@@ -88,8 +92,8 @@ TEST_F(LanguageFileTest, RtlLayoutMarksAndMirrorsByItsFlags) {
         {L"2", kRtlMirrorChildren | kRtlMarkChildren, false, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rtl " << testing::PrintToString(std::wstring(c.rtl)) << " flags "
-                                        << c.flags);
+        SCOPED_TRACE(testing::Message()
+                     << "rtl " << testing::PrintToString(std::wstring(c.rtl)) << " flags " << c.flags);
         FreeLanguageFile();
         LoadUtf16(std::wstring(L"[general]\nrtl=") + c.rtl + L"\n");
         HWND dialog = CreateHidden(109);

@@ -37,7 +37,9 @@ void LanguageFileTest::LoadAnsi(const std::string& bytes) {
     LoadLanguageFile();
 }
 
-std::string LanguageFileTest::ReadBytes() const { return ReadWholeFile(path_); }
+std::string LanguageFileTest::ReadBytes() const {
+    return ReadWholeFile(path_);
+}
 
 std::wstring LanguageFileTest::ReadValue(const wchar_t* section, const wchar_t* key) const {
     wchar_t value[4096];

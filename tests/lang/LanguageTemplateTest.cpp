@@ -15,7 +15,7 @@ namespace {
 const wchar_t kAbsent[] = L"\x1"; // ReadValue's default
 
 class LanguageTemplateTest : public LanguageFileTest {
-protected:
+  protected:
     void SetUp() override {
         LanguageFileTest::SetUp();
         // The column-settings dialog holds a list view.
@@ -82,8 +82,8 @@ TEST_F(LanguageTemplateTest, WrittenTwiceKeepsTheTranslatorsEdits) {
     const wchar_t* file = path_.c_str();
     WritePrivateProfileStringW(L"menu_102", L"40001", L"&Save Selected Items", file);
     WritePrivateProfileStringW(L"strings", L"4", L"%d item(s)", file);
-    WritePrivateProfileStringW(L"strings", L"9", nullptr, file);      // removed
-    WritePrivateProfileStringW(L"dialog_109", L"1006", L"", file);      // emptied
+    WritePrivateProfileStringW(L"strings", L"9", nullptr, file);   // removed
+    WritePrivateProfileStringW(L"dialog_109", L"1006", L"", file); // emptied
     WritePrivateProfileStringW(L"general", L"RTL", L"1", file);
     WritePrivateProfileStringW(L"general", L"TranslatorName", L"Somebody", file);
     WritePrivateProfileStringW(L"general", L"Version", L"0.9", file);
@@ -110,13 +110,17 @@ TEST_F(LanguageTemplateTest, WrittenTwiceKeepsTheTranslatorsEdits) {
 }
 
 TEST_F(LanguageTemplateTest, ExistingAnsiFileIsCompletedAndStaysAnsi) {
-    ASSERT_TRUE(WriteWholeFile(path_, "[strings]\r\n4=%d entr\xE9" "es\r\n"));
+    ASSERT_TRUE(WriteWholeFile(path_, "[strings]\r\n4=%d entr\xE9"
+                                      "es\r\n"));
     SaveLanguageTemplate();
     std::string bytes = ReadBytes();
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_NE("\xFF\xFE", bytes.substr(0, 2));
-    EXPECT_NE(std::string::npos, bytes.find("4=%d entr\xE9" "es"));
+    EXPECT_NE(std::string::npos, bytes.find("4=%d entr\xE9"
+                                            "es"));
     EXPECT_NE(std::string::npos, bytes.find("Version=1.0.0.0"));
     LoadLanguageFile();
-    EXPECT_STREQ(L"%d entr\xE9" L"es", GetString(4));
+    EXPECT_STREQ(L"%d entr\xE9"
+                 L"es",
+                 GetString(4));
 }

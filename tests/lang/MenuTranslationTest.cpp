@@ -49,8 +49,8 @@ TEST(MenuWalk, NumbersTopLevelAndDeeperPopupsInDepthFirstOrder) {
     WalkMenu(bar, Collect, &seen);
     // A pop-up without text is neither numbered nor counted, but its items are walked.
     std::vector<std::pair<int, std::wstring>> expected = {
-        {5, L"five"}, {70002, L"A"}, {1, L"one"}, {71001, L"B"}, {71002, L"C"}, {2, L"two"},
-        {3, L"three"}, {71003, L"D"}, {70003, L"E"}, {71004, L"F\tFx"},
+        {5, L"five"}, {70002, L"A"}, {1, L"one"},   {71001, L"B"}, {71002, L"C"},
+        {2, L"two"},  {3, L"three"}, {71003, L"D"}, {70003, L"E"}, {71004, L"F\tFx"},
     };
     EXPECT_EQ(expected, seen);
     seen.clear();
@@ -90,7 +90,7 @@ TEST_F(LanguageFileTest, MenuTranslationKeepsTheShortcutTextAfterTheTab) {
         {102, 4, true, L"&Help"},
         {102, 40001, false, L"&Save Selected Items\tCtrl+S"},
         {102, 40002, false, L"E&xit"},
-        {102, 40014, false, L"查找(&F)\tCtrl+F"}, // an empty value keeps the built-in text
+        {102, 40014, false, L"查找(&F)\tCtrl+F"},    // an empty value keeps the built-in text
         {102, 40009, false, L"属性(&P)\tAlt+Enter"}, // only its own section applies
         {104, 0, true, L"Context"},
         {104, 40009, false, L"Properties\tAlt+Enter"},

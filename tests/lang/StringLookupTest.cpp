@@ -68,7 +68,8 @@ TEST_F(LanguageFileTest, CachePoolHolds32768CharactersTerminatorsIncluded) {
     // used + length + 2 < 32768: 4093 characters do, 4094 do not.
     std::wstring file = L"[strings]\n";
     for (int i = 0; i < 7; ++i)
-        file += std::to_wstring(21000 + i) + L"=" + std::wstring(4095, static_cast<wchar_t>(L'a' + i)) + L"\n";
+        file +=
+            std::to_wstring(21000 + i) + L"=" + std::wstring(4095, static_cast<wchar_t>(L'a' + i)) + L"\n";
     file += L"21100=" + std::wstring(4094, L'x') + L"\n";
     file += L"21101=" + std::wstring(4093, L'y') + L"\n";
     file += L"21102=" + std::wstring(5000, L'z') + L"\n";
@@ -102,8 +103,8 @@ TEST_F(LanguageFileTest, GeneralValuesAreReadAtStart) {
 }
 
 TEST_F(LanguageFileTest, GeneralTextsAreCutToTheirSizes) {
-    LoadUtf16(L"[general]\ncharset=" + std::wstring(80, L'c') + L"\nTranslatorName=" + std::wstring(80, L'n') +
-              L"\nTranslatorURL=" + std::wstring(300, L'u') + L"\n");
+    LoadUtf16(L"[general]\ncharset=" + std::wstring(80, L'c') + L"\nTranslatorName=" +
+              std::wstring(80, L'n') + L"\nTranslatorURL=" + std::wstring(300, L'u') + L"\n");
     EXPECT_EQ(std::wstring(62, L'c'), GetLanguageCharset());
     EXPECT_EQ(std::wstring(62, L'n'), GetTranslatorName());
     EXPECT_EQ(std::wstring(254, L'u'), GetTranslatorUrl());

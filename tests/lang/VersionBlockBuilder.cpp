@@ -76,8 +76,9 @@ bool WriteProgramWithVersion(const std::wstring& path, const std::string& block)
     if (!update)
         return false;
     if (!block.empty() &&
-        !UpdateResourceW(update, RT_VERSION, MAKEINTRESOURCEW(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                         const_cast<char*>(block.data()), static_cast<DWORD>(block.size()))) {
+        !UpdateResourceW(update, RT_VERSION, MAKEINTRESOURCEW(1),
+                         MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), const_cast<char*>(block.data()),
+                         static_cast<DWORD>(block.size()))) {
         EndUpdateResourceW(update, TRUE);
         return false;
     }

@@ -34,9 +34,7 @@ TEST(ReadVersionInfo, ChoosesTheStringTableByItsKeyRules) {
         {"a table without FileVersion gives the empty text",
          {{{L"080404B0", {{L"ProductName", L"Chronoquaint"}}}}, {{0x0804, 0x04B0}}},
          L""},
-        {"at most 254 characters are taken",
-         {{{L"040904E4", {{L"FileVersion", kLong}}}}, {}},
-         nullptr},
+        {"at most 254 characters are taken", {{{L"040904E4", {{L"FileVersion", kLong}}}}, {}}, nullptr},
     };
     TestFolder folder(L"version");
     int n = 0;

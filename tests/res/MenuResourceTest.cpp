@@ -130,14 +130,21 @@ TEST(AcceleratorResource, MapsTheShortcutsToTheirCommands) {
         WORD key;
         WORD command;
     } cases[] = {
-        {ctrl, 'A', 40007}, {ctrl, 'C', 40008}, {ctrl, 'D', 40015}, {ctrl, 'F', 40014}, {ctrl, 'S', 40001},
-        {ctrl, VK_ADD, 40012}, {FVIRTKEY | FNOINVERT, VK_F5, 40004}, {FVIRTKEY | FALT | FNOINVERT, VK_RETURN, 40009},
+        {ctrl, 'A', 40007},
+        {ctrl, 'C', 40008},
+        {ctrl, 'D', 40015},
+        {ctrl, 'F', 40014},
+        {ctrl, 'S', 40001},
+        {ctrl, VK_ADD, 40012},
+        {FVIRTKEY | FNOINVERT, VK_F5, 40004},
+        {FVIRTKEY | FALT | FNOINVERT, VK_RETURN, 40009},
     };
     ASSERT_EQ(static_cast<int>(sizeof(cases) / sizeof(cases[0])), count);
     for (const auto& c : cases) {
         bool found = false;
         for (int i = 0; i < count; ++i) {
-            if (entries[i].key == c.key && (entries[i].fVirt & ~0x80) == c.flags && entries[i].cmd == c.command)
+            if (entries[i].key == c.key && (entries[i].fVirt & ~0x80) == c.flags &&
+                entries[i].cmd == c.command)
                 found = true;
         }
         EXPECT_TRUE(found) << "key " << c.key << " command " << c.command;

@@ -145,11 +145,12 @@ TEST(ManifestResource, SelectsVersion6OfTheCommonControls) {
     ASSERT_NE(nullptr, found);
     const char* text = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
     std::string manifest(text, SizeofResource(nullptr, found));
-    EXPECT_NE(std::string::npos, manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+    EXPECT_NE(std::string::npos,
+              manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
 
     // And the system honours it: this program's comctl32.dll comes from the version 6 assembly.
     ACTCTX_SECTION_KEYED_DATA data = {};
     data.cbSize = sizeof(data);
-    EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
-                                         &data));
+    EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                         L"comctl32.dll", &data));
 }

@@ -11,7 +11,8 @@ namespace {
 std::wstring LoadBuiltIn(int id) {
     const wchar_t* text = nullptr;
     // A length with a null buffer gives a pointer into the resource itself: no cut, no copy.
-    int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<wchar_t*>(&text), 0);
+    int length =
+        LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<wchar_t*>(&text), 0);
     return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
 }
 
