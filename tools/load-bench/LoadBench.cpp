@@ -95,11 +95,19 @@ int LoadIntoControl(LogListView& list) {
     double loaded = Seconds();
     list.Refresh(true);
     double refreshed = Seconds();
+    // A click on a text column: both cell texts are formatted for every comparison.
+    list.SortByColumn(3, false);
+    double textSorted = Seconds();
+    // A click on the time column: the row type compares the stored values.
+    list.SortByColumn(2, false);
+    double timeSorted = Seconds();
     SendMessageW(control, WM_SETREDRAW, TRUE, 0);
 
     PrintRate("load (control)", list.itemCount, loaded - start);
     PrintRate("refresh + sort", list.GetRowCount(), refreshed - loaded);
     PrintRate("load + refresh", list.GetRowCount(), refreshed - start);
+    PrintRate("sort by user name", list.GetRowCount(), textSorted - refreshed);
+    PrintRate("sort by time", list.GetRowCount(), timeSorted - textSorted);
     int rows = list.GetRowCount();
     DestroyWindow(frame);
     return rows == list.itemCount && rows > 0 ? 0 : 1;
