@@ -101,6 +101,8 @@ TEST(PlainLayouts, VisibleColumnsInDisplayOrder) {
 // A Chinese character has no mapping in the tests' code page 1252: "?" in comma-delimited
 // files, the character itself in every UTF-16 format.
 TEST(PlainLayouts, UnmappedCharacterOnlyChangesInCommaDelimited) {
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the expected bytes are those of code page 1252, the test command's locale";
     ExportTestList list({{L"T", L"T", 3, 1, nullptr}});
     list.Add({L"\x4E2D\x00E9"});
     EXPECT_EQ(WriteFirstItem(list, CommaDelimited), "?\xE9\r\n");

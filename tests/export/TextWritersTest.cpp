@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 TEST(TextWriters, WideAnsiAndMarkBytes) {
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the expected bytes are those of code page 1252, the test command's locale";
     struct {
         std::function<bool(OutputFile&)> write;
         std::string bytes;
