@@ -12,7 +12,7 @@ cd "$root"
 
 bash tools/install-packages.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target Chronoquaint sqlite3-shell
+cmake --build "$build" --target Chronoquaint sqlite3-shell export_profile
 
 bench="$build/bench"
 profile="$bench/profile"
@@ -32,14 +32,15 @@ floor="SELECT sum(id + length(call_name) + length(identity) + length(dispname) +
 SELECT sum(id + type + length(partner_handle) + length(partner_dispname) + status + starttime + finishtime + length(filepath) + length(filesize)) from Transfers;
 SELECT sum(id + timestamp + length(author) + length(from_dispname) + length(body_xml) + length(dialog_partner) + length(chatname)) from Messages WHERE chatmsg_type = 3;"
 
-db_win="$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all winepath -w "$profile/main.db" 2>/dev/null)"
-shell_out_win="$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all winepath -w "$bench/shell.txt" 2>/dev/null)"
+# The session first: its persistent wineserver must be the first one of the prefix.
+source tools/test-session.sh
+trap stop_test_session EXIT
+start_test_session "$build"
+
+db_win="$(winepath -w "$profile/main.db")"
+shell_out_win="$(winepath -w "$bench/shell.txt")"
 printf '.mode tabs\n.output %s\n%s\n' "${shell_out_win//\\//}" "$queries" >"$bench/shell.sql"
 printf '%s\n' "$floor" >"$bench/floor.sql"
-
-source tools/test-session.sh
-start_test_session "$build"
-trap stop_test_session EXIT
 export LC_ALL="${CQ_BENCH_LOCALE:-en_US.UTF-8}"
 
 profile_win="$(winepath -w "$profile")"
@@ -89,3 +90,7 @@ printf '  %-28s %8s ms\n' "sqlite3 shell, scan (floor)" "$fl"
 echo
 echo "  /stab / shell: $(ratio "$tab" "$sh")   /stab / floor: $(ratio "$tab" "$fl")   (goal: at most 0.50 and 2.00)"
 echo "  /sxml / shell: $(ratio "$xml" "$sh")   /sxml / floor: $(ratio "$xml" "$fl")"
+
+echo
+echo "where the export's time goes (one run, inside one process, no start-up):"
+wine "$build/export_profile.exe" "$profile_win" "$(winepath -w "$bench")" 2>&1
