@@ -37,6 +37,7 @@ void RunMode(const ArgumentList& arguments, MainWindow& window) {
         return;
     if (arguments.count >= 2 && RunCommandLineExport(arguments, window))
         return;
+    // The window mode has no main window to open yet: the program ends after its start-up.
 }
 
 } // namespace
