@@ -4,6 +4,8 @@
 #include "export/ExportCells.h"
 #include "export/TextWriters.h"
 
+#include <cwchar>
+
 const wchar_t* MakeXmlTagName(const wchar_t* title, wchar_t (&tag)[kXmlTagSize]) {
     CopyText(tag, title);
     for (wchar_t* c = tag; *c; c++) {
@@ -55,17 +57,19 @@ int WriteXmlItem(ReportListView& list, OutputFile& file, ReportItem* item) {
         int column = list.visibleColumns[i];
         wchar_t tag[kXmlTagSize];
         MakeXmlTagName(list.columnDefs[column].outputName, tag);
+        int tagLength = static_cast<int>(std::wcslen(tag));
         if (!EscapeXml(GetExportCellText(list, item, column), escaped))
             ClearText(escaped);
         // Written in pieces, not as one composed line: a long value cut at a line limit would
         // lose its end tag and leave the whole file unreadable.
-        WriteWideText(file, L"<");
-        WriteWideText(file, tag);
-        WriteWideText(file, L">");
-        WriteWideText(file, TextOf(escaped));
-        WriteWideText(file, L"</");
-        WriteWideText(file, tag);
-        WriteWideText(file, L">\r\n");
+        WriteWideText(file, L"<", 1);
+        WriteWideText(file, tag, tagLength);
+        WriteWideText(file, L">", 1);
+        if (escaped.text)
+            WriteWideText(file, escaped.text, escaped.Length());
+        WriteWideText(file, L"</", 2);
+        WriteWideText(file, tag, tagLength);
+        WriteWideText(file, L">\r\n", 3);
     }
     return WriteWideText(file, L"</item>\r\n");
 }

@@ -8,29 +8,6 @@
 #include "res/resource.h"
 #include "settings/Options.h"
 
-constexpr int kDateTimePartSize = 128;  // characters of the date and of the time of day
-constexpr WORD kLastUndatedYear = 1985; // the client writes such years for entries without a time
-
-void FormatActionTime(const FILETIME& utc, bool inGmt, wchar_t* buffer, int capacity) {
-    buffer[0] = L'\0';
-    if (utc.dwLowDateTime == 0 && utc.dwHighDateTime == 0)
-        return;
-    // The offset in force now, not at the entry's date: the system's plain conversion.
-    FILETIME shown = utc;
-    if (!inGmt && !FileTimeToLocalFileTime(&utc, &shown))
-        return;
-    SYSTEMTIME time;
-    if (!FileTimeToSystemTime(&shown, &time) || time.wYear <= kLastUndatedYear)
-        return;
-    wchar_t datePart[kDateTimePartSize];
-    wchar_t timePart[kDateTimePartSize];
-    if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, datePart, kDateTimePartSize))
-        datePart[0] = L'\0';
-    if (!GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, timePart, kDateTimePartSize))
-        timePart[0] = L'\0';
-    FormatText(buffer, capacity, L"%s %s", datePart, timePart);
-}
-
 void FormatDuration(uint32_t seconds, wchar_t* buffer, int capacity) {
     buffer[0] = L'\0';
     if (seconds == 0)

@@ -4,6 +4,7 @@
 #include "logs/StringPool.h"
 
 #include "common/StringList.h"
+#include "logs/Utf8Decode.h"
 
 #include <windows.h>
 
@@ -150,11 +151,14 @@ void ClearStringPool() {
 int Utf8ToPoolIndex(const char* text) {
     if (!text)
         return -1;
-    int bytes = static_cast<int>(std::strlen(text));
-    if (bytes == 0)
-        return Intern(L"", 0);
     // One conversion at a time on the one thread, so the buffer can be shared between calls.
     static wchar_t buffer[kMaxPoolTextUnits + 1];
+    // Calling the system for each of millions of short texts costs more than decoding them here;
+    // the system still converts whatever is not well-formed, or too long, as it always has.
+    int decoded = DecodeWellFormedUtf8(text, buffer, kMaxPoolTextUnits);
+    if (decoded >= 0)
+        return Intern(buffer, decoded);
+    int bytes = static_cast<int>(std::strlen(text));
     int units = MultiByteToWideChar(CP_UTF8, 0, text, bytes, buffer, kMaxPoolTextUnits);
     if (units > 0)
         return Intern(buffer, units);

@@ -68,6 +68,33 @@ TEST(LogRowText, TimeInGmt) {
         EXPECT_EQ(c.text, TimeText(c.time, true)) << c.what;
 }
 
+// The remembered dates and hour patterns must give exactly what the system formats, for every
+// hour, for days that share a cache slot, and on repeated use.
+TEST(LogRowText, RememberedTextsMatchTheSystem) {
+    auto systemText = [](const FILETIME& time) {
+        SYSTEMTIME st;
+        FileTimeToSystemTime(&time, &st);
+        wchar_t date[128], clock[128];
+        GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 128);
+        GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, 128);
+        return std::wstring(date) + L" " + clock;
+    };
+    for (int pass = 0; pass < 2; pass++) {
+        for (WORD hour = 0; hour < 24; hour++) {
+            const WORD minutes[] = {0, 1, 9, 10, 11, 30, 59};
+            for (WORD minute : minutes) {
+                WORD second = static_cast<WORD>((hour * 7 + minute) % 60);
+                WORD year = static_cast<WORD>(1986 + (hour * 37 + minute) % 120);
+                WORD month = static_cast<WORD>(1 + minute % 12);
+                WORD day = static_cast<WORD>(1 + (hour + minute) % 28);
+                FILETIME time = UtcTime(year, month, day, hour, minute, second);
+                EXPECT_EQ(systemText(time), TimeText(time, true)) << year << "-" << month << "-" << day << " "
+                                                                  << hour << ":" << minute << ":" << second;
+            }
+        }
+    }
+}
+
 TEST(LogRowText, LocalTimeUsesTheCurrentOffset) {
     FILETIME utc = UtcTime(2024, 7, 1, 12, 0, 0);
     FILETIME local = {};

@@ -1,0 +1,60 @@
+#include "logs/Utf8Decode.h"
+
+#include <cstdint>
+
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+} // namespace
+
+int DecodeWellFormedUtf8(const char* text, wchar_t* out, int capacity) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    int units = 0;
+    while (*s) {
+        unsigned char lead = *s;
+        uint32_t code;
+        int length;
+        if (lead < 0x80) {
+            code = lead;
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (!IsContinuation(s[1]))
+                return -1;
+            code = (lead & 0x1Fu) << 6 | (s[1] & 0x3Fu);
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            // Overlong forms (E0 below A0) and surrogates (ED from A0) are not well-formed.
+            unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+            unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+            if (s[1] < low || s[1] > high || !IsContinuation(s[2]))
+                return -1;
+            code = (lead & 0x0Fu) << 12 | (s[1] & 0x3Fu) << 6 | (s[2] & 0x3Fu);
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+            unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+            if (s[1] < low || s[1] > high || !IsContinuation(s[2]) || !IsContinuation(s[3]))
+                return -1;
+            code = (lead & 0x07u) << 18 | (s[1] & 0x3Fu) << 12 | (s[2] & 0x3Fu) << 6 | (s[3] & 0x3Fu);
+            length = 4;
+        } else {
+            return -1;
+        }
+        if (code < 0x10000) {
+            if (units >= capacity)
+                return -1;
+            out[units++] = static_cast<wchar_t>(code);
+        } else {
+            if (units + 2 > capacity)
+                return -1;
+            code -= 0x10000;
+            out[units++] = static_cast<wchar_t>(0xD800 + (code >> 10));
+            out[units++] = static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+        }
+        s += length;
+    }
+    return units;
+}
