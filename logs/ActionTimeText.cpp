@@ -35,6 +35,10 @@ struct HourPattern {
 DateEntry dateCache[kDateCacheSize];
 HourPattern hourPatterns[24];
 
+uint64_t FileTimeValue(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 uint32_t DayKey(const SYSTEMTIME& time) {
     return (static_cast<uint32_t>(time.wYear) << 9) | (static_cast<uint32_t>(time.wMonth) << 5) | time.wDay;
 }
@@ -126,20 +130,49 @@ void TimeOfDayText(const SYSTEMTIME& time, wchar_t* text) {
     PutTwoDigits(text, pattern.secondAt, time.wSecond);
 }
 
+// The offset in force now, not at the entry's date, as the system's plain conversion applies it.
+// It is the same for every time, so it is asked for once a second rather than once a row.
+bool ToLocalTime(const FILETIME& utc, FILETIME& local) {
+    static DWORD askedAt;
+    static bool known;
+    static int64_t offset; // 100 ns units added to a UTC time
+    DWORD now = GetTickCount() / 1000;
+    if (!known || now != askedAt) {
+        FILETIME converted;
+        if (!FileTimeToLocalFileTime(&utc, &converted))
+            return false;
+        offset = static_cast<int64_t>(FileTimeValue(converted) - FileTimeValue(utc));
+        askedAt = now;
+        known = true;
+    }
+    uint64_t value = FileTimeValue(utc);
+    uint64_t shifted = value + static_cast<uint64_t>(offset);
+    if ((offset > 0 && shifted < value) || (offset < 0 && shifted > value))
+        return false; // beyond the range of times
+    local.dwLowDateTime = static_cast<DWORD>(shifted);
+    local.dwHighDateTime = static_cast<DWORD>(shifted >> 32);
+    return true;
+}
+
 } // namespace
 
 void FormatActionTime(const FILETIME& utc, bool inGmt, wchar_t* buffer, int capacity) {
     buffer[0] = L'\0';
     if (utc.dwLowDateTime == 0 && utc.dwHighDateTime == 0)
         return;
-    // The offset in force now, not at the entry's date: the system's plain conversion.
     FILETIME shown = utc;
-    if (!inGmt && !FileTimeToLocalFileTime(&utc, &shown))
+    if (!inGmt && !ToLocalTime(utc, shown))
         return;
     SYSTEMTIME time;
     if (!FileTimeToSystemTime(&shown, &time) || time.wYear <= kLastUndatedYear)
         return;
     wchar_t timePart[kDateTimePartSize];
     TimeOfDayText(time, timePart);
-    FormatText(buffer, capacity, L"%s %s", DateText(time), timePart);
+    // Joined by hand: a formatted print per row costs as much as building both parts.
+    CopyText(buffer, capacity, DateText(time));
+    int used = static_cast<int>(std::wcslen(buffer));
+    if (used + 1 < capacity) {
+        buffer[used++] = L' ';
+        CopyText(buffer + used, capacity - used, timePart);
+    }
 }

@@ -15,11 +15,24 @@ void FormatDuration(uint32_t seconds, wchar_t* buffer, int capacity) {
     FormatText(buffer, capacity, L"%2.2u:%2.2u:%2.2u", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
+// The record number in decimal, without a formatted print for each of a million rows.
+static const wchar_t* UnsignedText(uint32_t value, wchar_t* buffer) {
+    wchar_t digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value);
+    for (int i = 0; i < count; i++)
+        buffer[i] = digits[count - 1 - i];
+    buffer[count] = L'\0';
+    return buffer;
+}
+
 const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
     switch (column) {
     case 0:
-        FormatText(buffer, kTextBufferSize, L"%u", id);
-        return buffer;
+        return UnsignedText(id, buffer);
     case 1:
         return GetString(IDS_ACTION_TYPE_BASE + actionType);
     case 2: {
