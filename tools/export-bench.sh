@@ -10,9 +10,7 @@ build="${CQ_BUILD_DIR:-$root/build}"
 runs="${CQ_BENCH_RUNS:-3}"
 cd "$root"
 
-bash tools/install-packages.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target Chronoquaint sqlite3-shell export_profile
+bash tools/build.sh "$build" Chronoquaint sqlite3-shell export_profile
 
 bench="$build/bench"
 profile="$bench/profile"

@@ -9,9 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
 cd "$root"
 
-bash tools/install-packages.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target load_bench
+bash tools/build.sh "$build" load_bench
 
 bench="$build/bench"
 large="$bench/profile" # the same profile as the export benchmark, generated once for both

@@ -14,9 +14,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
 program="$build/Chronoquaint.exe"
 
-(cd "$root" && bash tools/install-packages.sh)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target Chronoquaint
+bash "$root/tools/build.sh" "$build" Chronoquaint
 
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all

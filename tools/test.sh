@@ -7,10 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
 cd "$root"
 
-bash tools/install-packages.sh
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build"
+bash tools/build.sh "$build"
 
 source tools/test-session.sh
 start_test_session "$build"
