@@ -20,6 +20,8 @@ std::pair<uint64_t, uint64_t> Stamp(const std::wstring& path) {
 }
 
 TEST(Samples, EveryHistoryRowIsRead) {
+    if (!CQ_HAVE_SAMPLES)
+        GTEST_SKIP() << "the client's sample profiles are not beside the project";
     const struct {
         const wchar_t* profile;
         size_t calls, transfers, messages;
@@ -49,6 +51,8 @@ TEST(Samples, EveryHistoryRowIsRead) {
 }
 
 TEST(Samples, CallAndTransferFieldsAsTheClientWroteThem) {
+    if (!CQ_HAVE_SAMPLES)
+        GTEST_SKIP() << "the client's sample profiles are not beside the project";
     RecordingSink sink;
     LoadFolder(sink, SamplesFolder(L"mac-6.6-a").c_str());
     size_t calls = 0, transfers = 0;
