@@ -15,12 +15,8 @@ bash tools/build.sh "$build" Chronoquaint sqlite3-shell export_profile
 bench="$build/bench"
 profile="$bench/profile"
 mkdir -p "$bench"
-if [ ! -f "$profile/main.db" ]; then
-    echo "Generating the benchmark profile (1,000,000 messages, 100,000 calls, 100,000 transfers)"
-    rm -rf "$profile"
-    mkdir -p "$profile"
-    python3 tools/make-demo-profile.py --out "$profile" --messages 1000000 --calls 100000 --transfers 100000
-fi
+source tools/bench-profile.sh
+make_bench_profile "$profile" 1000000 100000 100000
 
 # The program's own queries; the shell prints them as tab-separated UTF-8.
 queries="SELECT id, call_name, identity, dispname, call_duration, type, status from CallMembers;

@@ -15,18 +15,9 @@ bench="$build/bench"
 large="$bench/profile" # the same profile as the export benchmark, generated once for both
 small="$bench/profile-100k"
 mkdir -p "$bench"
-if [ ! -f "$large/main.db" ]; then
-    echo "Generating the large profile (1,000,000 messages, 100,000 calls, 100,000 transfers)"
-    rm -rf "$large"
-    mkdir -p "$large"
-    python3 tools/make-demo-profile.py --out "$large" --messages 1000000 --calls 100000 --transfers 100000
-fi
-if [ ! -f "$small/main.db" ]; then
-    echo "Generating the small profile (80,000 messages, 10,000 calls, 10,000 transfers)"
-    rm -rf "$small"
-    mkdir -p "$small"
-    python3 tools/make-demo-profile.py --out "$small" --messages 80000 --calls 10000 --transfers 10000
-fi
+source tools/bench-profile.sh
+make_bench_profile "$large" 1000000 100000 100000
+make_bench_profile "$small" 80000 10000 10000
 
 source tools/test-session.sh
 start_test_session "$build"

@@ -16,18 +16,11 @@
 #include "logs/LogLoader.h"
 #include "logs/StringPool.h"
 #include "settings/Options.h"
+#include "tools/BenchClock.h"
 // Last: it bans the unbounded copies that the system headers still declare.
 #include "common/BoundedText.h"
 
 namespace {
-
-double Seconds() {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void PrintMemory() {
     PROCESS_MEMORY_COUNTERS counters = {};
