@@ -30,7 +30,7 @@ bool FlushOutputFile(OutputFile& file) {
     return !file.failed;
 }
 
-bool WriteOutputBytes(OutputFile& file, const void* bytes, int count) {
+bool AppendOutputBytes(OutputFile& file, const void* bytes, int count) {
     if (file.failed)
         return false;
     if (!file.block) {

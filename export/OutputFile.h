@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 constexpr int kOutputBlockSize = 1 << 20; // bytes
 
 struct OutputFile {
@@ -18,7 +20,17 @@ struct OutputFile {
 // Creates the file anew (write access, others may read). False with the system's last error set.
 bool CreateOutputFile(OutputFile& file, const wchar_t* path);
 // Appends bytes; false once any block write has failed.
-bool WriteOutputBytes(OutputFile& file, const void* bytes, int count);
+bool AppendOutputBytes(OutputFile& file, const void* bytes, int count);
+// The same, with the common append (one that leaves room in the block) copied without a call:
+// an export makes one for every cell and separator of millions of rows.
+inline bool WriteOutputBytes(OutputFile& file, const void* bytes, int count) {
+    if (file.block && !file.failed && count >= 0 && count < kOutputBlockSize - file.used) {
+        std::memcpy(file.block + file.used, bytes, static_cast<size_t>(count));
+        file.used += count;
+        return true;
+    }
+    return AppendOutputBytes(file, bytes, count);
+}
 // Writes what is buffered; false when that write fails.
 bool FlushOutputFile(OutputFile& file);
 // Flushes, closes the handle and frees the block. False when the last flush failed.

@@ -6,14 +6,6 @@
 #include <cstdlib>
 #include <cwchar>
 
-bool WriteWideText(OutputFile& file, const wchar_t* text, int count) {
-    return WriteOutputBytes(file, text, count * static_cast<int>(sizeof(wchar_t)));
-}
-
-bool WriteWideText(OutputFile& file, const wchar_t* text) {
-    return WriteWideText(file, text, static_cast<int>(std::wcslen(text)));
-}
-
 bool WriteAnsiText(OutputFile& file, const wchar_t* text) {
     // A piece is at most 8191 bytes once converted; the rest of a longer value is cut off.
     constexpr int kMaxPieceBytes = kAnsiPieceSize - 1;

@@ -5,12 +5,18 @@
 
 #include "export/OutputFile.h"
 
+#include <cwchar>
+
 constexpr int kLineBufferSize = 8192; // characters of a composed line, terminator included
 constexpr int kAnsiPieceSize = 8192;  // bytes of one converted piece, terminator included
 
 // The characters of text (2 bytes per code unit, no terminator).
-bool WriteWideText(OutputFile& file, const wchar_t* text);
-bool WriteWideText(OutputFile& file, const wchar_t* text, int count);
+inline bool WriteWideText(OutputFile& file, const wchar_t* text, int count) {
+    return WriteOutputBytes(file, text, count * static_cast<int>(sizeof(wchar_t)));
+}
+inline bool WriteWideText(OutputFile& file, const wchar_t* text) {
+    return WriteWideText(file, text, static_cast<int>(std::wcslen(text)));
+}
 // text in the system's ANSI code page; characters without a mapping become its default character.
 bool WriteAnsiText(OutputFile& file, const wchar_t* text);
 // FF FE.
