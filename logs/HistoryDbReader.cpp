@@ -84,6 +84,18 @@ void RunQuery(sqlite3* db, const char* query, void (*readRow)(sqlite3_stmt*, Log
     sqlite3_finalize(statement);
 }
 
+void ReadCallMembers(sqlite3* db, LogSink& sink) {
+    RunQuery(db, kCallMembersQuery, ReadCallMember, sink);
+}
+
+void ReadTransfers(sqlite3* db, LogSink& sink) {
+    RunQuery(db, kTransfersQuery, ReadTransfer, sink);
+}
+
+void ReadMessages(sqlite3* db, LogSink& sink) {
+    RunQuery(db, kMessagesQuery, ReadMessage, sink);
+}
+
 } // namespace
 
 void ReadDatabase(LogSink& sink, const wchar_t* path) {
@@ -96,8 +108,9 @@ void ReadDatabase(LogSink& sink, const wchar_t* path) {
     sqlite3_open_v2(utf8Path, &db, SQLITE_OPEN_READONLY, nullptr);
     if (!db)
         return;
-    RunQuery(db, kCallMembersQuery, ReadCallMember, sink);
-    RunQuery(db, kTransfersQuery, ReadTransfer, sink);
-    RunQuery(db, kMessagesQuery, ReadMessage, sink);
+    // Each query stands on its own: a missing table does not keep the others from being read.
+    ReadCallMembers(db, sink);
+    ReadTransfers(db, sink);
+    ReadMessages(db, sink);
     sqlite3_close(db);
 }
