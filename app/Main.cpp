@@ -64,7 +64,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     SetProgramArguments(nullptr);
     arguments.Free();
     // The process-wide tables outlive every object; released last, after the list that used them.
-    ClearStringPool();
+    StringPool::Clear();
     FreeLanguageFile();
     return kExitOk;
 }

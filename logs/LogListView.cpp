@@ -46,7 +46,7 @@ const wchar_t* LogListView::GetProgressFormat() {
 }
 
 void LogListView::LoadItems() {
-    ClearStringPool();
+    StringPool::Clear();
     const Options* options = GetProgramOptions();
     LoadFolder(sink, options ? options->logsFolder : L"");
 }

@@ -41,18 +41,18 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
         return buffer;
     }
     case 3:
-        return GetPoolText(userName);
+        return StringPool::GetText(userName);
     case 4:
-        return GetPoolText(displayName);
+        return StringPool::GetText(displayName);
     case 5:
         FormatDuration(duration, buffer, kTextBufferSize);
         return buffer;
     case 6:
-        return GetPoolText(chatMessage);
+        return StringPool::GetText(chatMessage);
     case 7:
-        return GetPoolText(chatId);
+        return StringPool::GetText(chatId);
     case 8:
-        return GetPoolText(fileName);
+        return StringPool::GetText(fileName);
     default:
         return L"";
     }

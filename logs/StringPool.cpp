@@ -27,16 +27,16 @@ struct PoolSlot {
 };
 
 // Program-wide: stored rows are plain records that refer to their texts by index only.
-struct StringPool {
+struct PoolState {
     StringList strings;
     PoolSlot* slots = nullptr;
     int slotCount = 0; // a power of two, kept at least twice the string count
 
-    StringPool() {
+    PoolState() {
         strings.poolStep = kPoolStep;
         strings.startStep = kStartStep;
     }
-    ~StringPool() { Clear(); }
+    ~PoolState() { Clear(); }
 
     void Clear() {
         strings.Clear();
@@ -46,7 +46,7 @@ struct StringPool {
     }
 };
 
-StringPool pool;
+PoolState pool;
 
 uint32_t HashText(const wchar_t* text, int length) {
     uint32_t hash = 2166136261u;
@@ -100,11 +100,11 @@ bool ReserveSlots(int stringCount) {
 
 } // namespace
 
-int Intern(const wchar_t* text) {
+int StringPool::Intern(const wchar_t* text) {
     return Intern(text, static_cast<int>(std::wcslen(text)));
 }
 
-int Intern(const wchar_t* text, int length) {
+int StringPool::Intern(const wchar_t* text, int length) {
     uint32_t hash = HashText(text, length);
     if (pool.slotCount > 0) {
         int mask = pool.slotCount - 1;
@@ -135,16 +135,16 @@ int Intern(const wchar_t* text, int length) {
     return index;
 }
 
-const wchar_t* GetPoolText(int index) {
+const wchar_t* StringPool::GetText(int index) {
     const wchar_t* text = pool.strings.Get(index);
     return text ? text : L"";
 }
 
-int GetPoolCount() {
+int StringPool::Count() {
     return pool.strings.count;
 }
 
-void ClearStringPool() {
+void StringPool::Clear() {
     pool.Clear();
 }
 
@@ -157,20 +157,20 @@ int Utf8ToPoolIndex(const char* text) {
     // the system still converts whatever is not well-formed, or too long, as it always has.
     int decoded = DecodeWellFormedUtf8(text, buffer, kMaxPoolTextUnits);
     if (decoded >= 0)
-        return Intern(buffer, decoded);
+        return StringPool::Intern(buffer, decoded);
     int bytes = static_cast<int>(std::strlen(text));
     int units = MultiByteToWideChar(CP_UTF8, 0, text, bytes, buffer, kMaxPoolTextUnits);
     if (units > 0)
-        return Intern(buffer, units);
+        return StringPool::Intern(buffer, units);
     // More than kMaxPoolTextUnits units: convert all of it, keep the first kMaxPoolTextUnits.
     int needed = MultiByteToWideChar(CP_UTF8, 0, text, bytes, nullptr, 0);
     if (needed <= 0)
-        return Intern(L"", 0);
+        return StringPool::Intern(L"", 0);
     auto* whole = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * static_cast<size_t>(needed)));
     if (!whole)
         return -1;
     MultiByteToWideChar(CP_UTF8, 0, text, bytes, whole, needed);
-    int index = Intern(whole, needed < kMaxPoolTextUnits ? needed : kMaxPoolTextUnits);
+    int index = StringPool::Intern(whole, needed < kMaxPoolTextUnits ? needed : kMaxPoolTextUnits);
     std::free(whole);
     return index;
 }

@@ -30,12 +30,12 @@ LogRow* RowAt(LogListView& list, int index) {
 
 struct LogListTest : ::testing::Test {
     void SetUp() override {
-        ClearStringPool();
+        StringPool::Clear();
         SetProgramOptions(&options);
     }
     void TearDown() override {
         SetProgramOptions(nullptr);
-        ClearStringPool();
+        StringPool::Clear();
     }
     std::vector<int32_t> StoredTypes() {
         std::vector<int32_t> types;
@@ -92,7 +92,7 @@ TEST_F(LogListTest, SinkCopiesTheItemAndInternsItsTexts) {
     EXPECT_EQ(-5, row->fileSize);
     EXPECT_EQ(12u, row->duration);
     EXPECT_EQ(2u, row->actionTime.dwHighDateTime);
-    EXPECT_STREQ(L"report.pdf", GetPoolText(row->fileName));
+    EXPECT_STREQ(L"report.pdf", StringPool::GetText(row->fileName));
     EXPECT_EQ(-1, row->chatMessage); // the item had none
     EXPECT_EQ(-1, row->chatId);
     EXPECT_EQ(RowAt(list, 2)->displayName, row->displayName);
@@ -105,8 +105,8 @@ TEST_F(LogListTest, TextsOfDroppedItemsStayInThePool) {
     options.showChatMessages = 0;
     list.sink.ReceiveItem(MakeItem(1, ChatMessage, "dropped"));
     EXPECT_EQ(0, list.itemCount);
-    EXPECT_EQ(1, GetPoolCount());
-    EXPECT_STREQ(L"dropped", GetPoolText(0));
+    EXPECT_EQ(1, StringPool::Count());
+    EXPECT_STREQ(L"dropped", StringPool::GetText(0));
 }
 
 TEST_F(LogListTest, InitializationGivesTheNineLogColumns) {
@@ -159,10 +159,10 @@ TEST_F(LogListTest, LoadingAnEmptyFolderClearsThePoolAndAddsNothing) {
     TestFolder folder(L"empty");
     CopyText(options.logsFolder, folder.Path().c_str());
     list.InitializeLogList(nullptr, 0);
-    Intern(L"left from an earlier load");
+    StringPool::Intern(L"left from an earlier load");
     list.LoadItems();
     EXPECT_EQ(0, list.itemCount);
-    EXPECT_EQ(0, GetPoolCount());
+    EXPECT_EQ(0, StringPool::Count());
 }
 
 // With the list control of a window, as the main window builds it.

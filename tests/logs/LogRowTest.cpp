@@ -105,12 +105,12 @@ TEST(LogRowText, LocalTimeUsesTheCurrentOffset) {
 
 struct LogRowCells : ::testing::Test {
     void SetUp() override {
-        ClearStringPool();
+        StringPool::Clear();
         SetProgramOptions(&options);
     }
     void TearDown() override {
         SetProgramOptions(nullptr);
-        ClearStringPool();
+        StringPool::Clear();
     }
     std::wstring Cell(LogRow& row, int column) {
         wchar_t buffer[kTextBufferSize];
@@ -124,11 +124,11 @@ TEST_F(LogRowCells, EveryColumn) {
     row.id = 4294967295u;
     row.actionType = OutgoingCall;
     row.actionTime = UtcTime(2024, 3, 5, 14, 7, 9);
-    row.userName = Intern(L"alice");
-    row.displayName = Intern(L"Alice A.");
+    row.userName = StringPool::Intern(L"alice");
+    row.displayName = StringPool::Intern(L"Alice A.");
     row.duration = 59;
-    row.chatMessage = Intern(L"<b>hi</b> &amp;");
-    row.chatId = Intern(L"#alice/$bob;1");
+    row.chatMessage = StringPool::Intern(L"<b>hi</b> &amp;");
+    row.chatId = StringPool::Intern(L"#alice/$bob;1");
     row.fileName = -1;
     options.showTimeInGMT = 1;
     struct {

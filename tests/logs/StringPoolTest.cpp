@@ -9,8 +9,8 @@
 namespace {
 
 struct StringPoolTest : ::testing::Test {
-    void SetUp() override { ClearStringPool(); }
-    void TearDown() override { ClearStringPool(); }
+    void SetUp() override { StringPool::Clear(); }
+    void TearDown() override { StringPool::Clear(); }
 };
 
 TEST_F(StringPoolTest, EachDistinctTextIsStoredOnce) {
@@ -23,26 +23,26 @@ TEST_F(StringPoolTest, EachDistinctTextIsStoredOnce) {
         {L"alicee", 5},
     };
     for (const auto& step : steps)
-        EXPECT_EQ(step.index, Intern(step.text)) << step.text;
-    EXPECT_EQ(6, GetPoolCount());
-    EXPECT_STREQ(L"Alice", GetPoolText(2));
-    EXPECT_STREQ(L"alic", GetPoolText(4));
+        EXPECT_EQ(step.index, StringPool::Intern(step.text)) << step.text;
+    EXPECT_EQ(6, StringPool::Count());
+    EXPECT_STREQ(L"Alice", StringPool::GetText(2));
+    EXPECT_STREQ(L"alic", StringPool::GetText(4));
 }
 
 TEST_F(StringPoolTest, TextOutsideThePoolIsEmpty) {
-    Intern(L"x");
+    StringPool::Intern(L"x");
     for (int index : {-1, 1, 1000})
-        EXPECT_STREQ(L"", GetPoolText(index)) << index;
+        EXPECT_STREQ(L"", StringPool::GetText(index)) << index;
 }
 
 TEST_F(StringPoolTest, ClearStartsAgainAtIndexZero) {
-    Intern(L"one");
-    Intern(L"two");
-    ClearStringPool();
-    EXPECT_EQ(0, GetPoolCount());
-    EXPECT_STREQ(L"", GetPoolText(0));
-    EXPECT_EQ(0, Intern(L"two"));
-    EXPECT_EQ(1, Intern(L"one"));
+    StringPool::Intern(L"one");
+    StringPool::Intern(L"two");
+    StringPool::Clear();
+    EXPECT_EQ(0, StringPool::Count());
+    EXPECT_STREQ(L"", StringPool::GetText(0));
+    EXPECT_EQ(0, StringPool::Intern(L"two"));
+    EXPECT_EQ(1, StringPool::Intern(L"one"));
 }
 
 TEST_F(StringPoolTest, ManyTextsKeepTheirIndexes) {
@@ -52,19 +52,19 @@ TEST_F(StringPoolTest, ManyTextsKeepTheirIndexes) {
     for (int i = 0; i < kTexts; i++)
         texts.push_back(L"user" + std::to_wstring(i * 7919 % 100003) + std::wstring(i % 5, L'.'));
     for (int i = 0; i < kTexts; i++)
-        ASSERT_EQ(i, Intern(texts[i].c_str()));
+        ASSERT_EQ(i, StringPool::Intern(texts[i].c_str()));
     for (int i = kTexts - 1; i >= 0; i--)
-        ASSERT_EQ(i, Intern(texts[i].c_str()));
+        ASSERT_EQ(i, StringPool::Intern(texts[i].c_str()));
     for (int i = 0; i < kTexts; i++)
-        ASSERT_EQ(texts[i], GetPoolText(i));
-    EXPECT_EQ(kTexts, GetPoolCount());
+        ASSERT_EQ(texts[i], StringPool::GetText(i));
+    EXPECT_EQ(kTexts, StringPool::Count());
 }
 
 TEST_F(StringPoolTest, CountedTextsNeedNoTerminator) {
     const wchar_t text[] = L"abcdef";
-    EXPECT_EQ(0, Intern(text, 3));
-    EXPECT_EQ(0, Intern(L"abc"));
-    EXPECT_STREQ(L"abc", GetPoolText(0));
+    EXPECT_EQ(0, StringPool::Intern(text, 3));
+    EXPECT_EQ(0, StringPool::Intern(L"abc"));
+    EXPECT_STREQ(L"abc", StringPool::GetText(0));
 }
 
 TEST_F(StringPoolTest, Utf8TextsAreConvertedAndCut) {
@@ -86,7 +86,7 @@ TEST_F(StringPoolTest, Utf8TextsAreConvertedAndCut) {
     for (const auto& c : cases) {
         int index = Utf8ToPoolIndex(c.utf8.c_str());
         ASSERT_GE(index, 0) << c.what;
-        EXPECT_EQ(c.stored, GetPoolText(index)) << c.what;
+        EXPECT_EQ(c.stored, StringPool::GetText(index)) << c.what;
     }
     EXPECT_EQ(-1, Utf8ToPoolIndex(nullptr));
 }

@@ -54,7 +54,7 @@ int wmain(int argc, wchar_t** argv) {
         list.LoadItems();
         double loadSeconds = Seconds() - start;
         std::printf("%d items read, %d kept, %d distinct texts\n", counter.count, list.itemCount,
-                    GetPoolCount());
+                    StringPool::Count());
         PrintPhase("read (SQLite and readers)", readSeconds);
         PrintPhase("load (+ UTF-8 and string pool)", loadSeconds);
 
@@ -88,6 +88,6 @@ int wmain(int argc, wchar_t** argv) {
             PrintPhase(output.what, Seconds() - start);
         }
     }
-    ClearStringPool();
+    StringPool::Clear();
     return result;
 }

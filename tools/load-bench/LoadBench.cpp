@@ -43,7 +43,7 @@ int LoadIntoStore(LogListView& list) {
     double start = Seconds();
     list.LoadItems();
     PrintRate("load (no control)", list.itemCount, Seconds() - start);
-    std::printf("distinct texts       %8d\n", GetPoolCount());
+    std::printf("distinct texts       %8d\n", StringPool::Count());
     return list.itemCount > 0 ? 0 : 1;
 }
 
@@ -114,11 +114,11 @@ int InternTexts(int count) {
     for (int i = 0; i < count; i++) {
         int key = (i % 4 == 3) ? i / 2 : i;
         FormatText(text, L"message number %d from the generated history", key);
-        Intern(text);
+        StringPool::Intern(text);
     }
     double seconds = Seconds() - start;
     PrintRate("intern", count, seconds);
-    std::printf("distinct texts       %8d\n", GetPoolCount());
+    std::printf("distinct texts       %8d\n", StringPool::Count());
     return 0;
 }
 
@@ -134,7 +134,7 @@ int wmain(int argc, wchar_t** argv) {
     if (std::wcscmp(argv[1], L"intern") == 0) {
         int result = InternTexts(_wtoi(argv[2]));
         PrintMemory();
-        ClearStringPool();
+        StringPool::Clear();
         return result;
     }
     if (std::wcscmp(argv[1], L"read") == 0) {
@@ -152,6 +152,6 @@ int wmain(int argc, wchar_t** argv) {
         result = std::wcscmp(argv[1], L"store") == 0 ? LoadIntoStore(list) : LoadIntoControl(list);
         PrintMemory();
     }
-    ClearStringPool();
+    StringPool::Clear();
     return result;
 }
