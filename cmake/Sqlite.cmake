@@ -16,5 +16,8 @@ set(CQ_SQLITE_DEFINES SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DEFA
 
 add_library(sqlite3 STATIC ${CQ_SQLITE_DIR}/sqlite3.c)
 target_include_directories(sqlite3 SYSTEM PUBLIC ${CQ_SQLITE_DIR})
-target_compile_definitions(sqlite3 PRIVATE ${CQ_SQLITE_DEFINES})
+# Reads by seek and plain read instead of a read at an offset through an OVERLAPPED record: under
+# Wine the latter costs several times more per page, and a long history is hundreds of thousands of
+# pages. The program uses its connection from one thread only, so the file position is its own.
+target_compile_definitions(sqlite3 PRIVATE ${CQ_SQLITE_DEFINES} SQLITE_WIN32_NO_OVERLAPPED)
 target_compile_options(sqlite3 PRIVATE -O2 -w)
