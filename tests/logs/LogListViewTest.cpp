@@ -7,6 +7,7 @@
 #include "lang/LanguageFile.h"
 #include "logs/LogListView.h"
 #include "logs/StringPool.h"
+#include "tests/logs/PoolAndOptionsFixture.h"
 #include "settings/Options.h"
 #include "tests/report/ListWindow.h"
 #include "tests/support/TestFolder.h"
@@ -28,22 +29,13 @@ LogRow* RowAt(LogListView& list, int index) {
     return static_cast<LogRow*>(list.GetItemAt(index));
 }
 
-struct LogListTest : ::testing::Test {
-    void SetUp() override {
-        StringPool::Clear();
-        SetProgramOptions(&options);
-    }
-    void TearDown() override {
-        SetProgramOptions(nullptr);
-        StringPool::Clear();
-    }
+struct LogListTest : PoolAndOptionsTest {
     std::vector<int32_t> StoredTypes() {
         std::vector<int32_t> types;
         for (int i = 0; i < list.itemCount; i++)
             types.push_back(RowAt(list, i)->actionType);
         return types;
     }
-    Options options;
     LogListView list;
 };
 

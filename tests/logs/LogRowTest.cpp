@@ -7,6 +7,7 @@
 #include "logs/LogItem.h"
 #include "logs/LogRow.h"
 #include "logs/StringPool.h"
+#include "tests/logs/PoolAndOptionsFixture.h"
 #include "report/ReportListView.h"
 #include "settings/Options.h"
 
@@ -103,20 +104,11 @@ TEST(LogRowText, LocalTimeUsesTheCurrentOffset) {
     EXPECT_EQ(L"", TimeText(FILETIME{0, 0}, false));
 }
 
-struct LogRowCells : ::testing::Test {
-    void SetUp() override {
-        StringPool::Clear();
-        SetProgramOptions(&options);
-    }
-    void TearDown() override {
-        SetProgramOptions(nullptr);
-        StringPool::Clear();
-    }
+struct LogRowCells : PoolAndOptionsTest {
     std::wstring Cell(LogRow& row, int column) {
         wchar_t buffer[kTextBufferSize];
         return row.GetCellText(column, buffer);
     }
-    Options options;
 };
 
 TEST_F(LogRowCells, EveryColumn) {
