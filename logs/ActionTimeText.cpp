@@ -4,6 +4,7 @@
 // and second digits are known. So the date text is remembered per day, and the time of day is
 // built from a per-hour pattern whose digit positions were found by asking the system and checked
 // against it; an hour whose text does not fit that shape is formatted by the system every time.
+#include "logs/LogItem.h"
 #include "logs/LogRow.h"
 
 #include "common/BoundedText.h"
@@ -34,10 +35,6 @@ struct HourPattern {
 // Program-wide: the texts depend only on the user's locale, which stays as it is for the run.
 DateEntry dateCache[kDateCacheSize];
 HourPattern hourPatterns[24];
-
-uint64_t FileTimeValue(const FILETIME& time) {
-    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
 
 uint32_t DayKey(const SYSTEMTIME& time) {
     return (static_cast<uint32_t>(time.wYear) << 9) | (static_cast<uint32_t>(time.wMonth) << 5) | time.wDay;

@@ -62,6 +62,10 @@ class LogSink {
 
 // Unsigned Unix seconds to a UTC FILETIME: values of 2^31 and more are times after January 2038.
 FILETIME UnixTimeToFileTime(uint32_t seconds);
+// The 100 ns count of a FILETIME as one number.
+inline uint64_t FileTimeValue(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
 
 // The decimal number at the start of a text the way the client's texts are read everywhere:
 // leading white space and one sign allowed, digits up to the first other character, no digits

@@ -1,4 +1,5 @@
 // The cell texts and the orderings of one history entry.
+#include "logs/LogItem.h"
 #include "logs/LogRow.h"
 
 #include "common/BoundedText.h"
@@ -60,10 +61,6 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
 
 template <typename T> static int CompareValues(T own, T other) {
     return own > other ? 1 : (own < other ? -1 : 0);
-}
-
-static uint64_t FileTimeValue(const FILETIME& time) {
-    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 // Numbers and times by value (the time as stored, so the GMT option does not change the order);

@@ -11,10 +11,6 @@ RecordedText Copy(const char* text) {
     return copy;
 }
 
-uint64_t ToNumber(const FILETIME& time) {
-    return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
-}
-
 } // namespace
 
 int RecordingSink::ReceiveItem(const LogItem& item) {
@@ -22,7 +18,7 @@ int RecordingSink::ReceiveItem(const LogItem& item) {
     copy.id = item.id;
     copy.sourceKind = item.sourceKind;
     copy.actionType = item.actionType;
-    copy.actionTime = ToNumber(item.actionTime);
+    copy.actionTime = FileTimeValue(item.actionTime);
     copy.userName = Copy(item.userName);
     copy.displayName = Copy(item.displayName);
     copy.chatId = Copy(item.chatId);
@@ -42,7 +38,7 @@ size_t RecordingSink::Count(int32_t actionType) const {
 }
 
 uint64_t FileTimeOfUnix(uint32_t seconds) {
-    return ToNumber(UnixTimeToFileTime(seconds));
+    return FileTimeValue(UnixTimeToFileTime(seconds));
 }
 
 namespace {
