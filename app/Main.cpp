@@ -25,19 +25,21 @@ void LookUpSpecialFolderPath() {
             reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
 }
 
-// Steps after the object and the arguments exist; returns when the program is to shut down.
-void RunMode(const ArgumentList& arguments, MainWindow& window) {
+// Steps after the object and the arguments exist; returns the exit code when the program is to
+// shut down.
+int RunMode(const ArgumentList& arguments, MainWindow& window) {
     if (arguments.FindArgument(L"/savelangfile") >= 0) {
         // The template holds the built-in texts, so no translation is loaded first.
         SaveLanguageTemplate();
-        return;
+        return kExitOk;
     }
     LoadLanguageFile();
     if (arguments.FindArgument(L"/deleteregkey") >= 0)
-        return;
+        return kExitOk;
     if (arguments.count >= 2 && RunCommandLineExport(arguments, window))
-        return;
+        return kExitOk;
     // The window mode has no main window to open yet: the program ends after its start-up.
+    return kExitOk;
 }
 
 } // namespace
@@ -57,8 +59,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     ParseArguments(arguments, commandLine ? commandLine : L"");
     SetProgramArguments(&arguments);
 
+    int exitCode = kExitOk;
     if (window)
-        RunMode(arguments, *window);
+        exitCode = RunMode(arguments, *window);
 
     delete window;
     SetProgramArguments(nullptr);
@@ -66,5 +69,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     // The process-wide tables outlive every object; released last, after the list that used them.
     StringPool::Clear();
     FreeLanguageFile();
-    return kExitOk;
+    return exitCode;
 }

@@ -70,6 +70,9 @@ public:
     void UpdateAllRowTexts();
     void CreateImageLists();
     void SetExtendedStyle(DWORD bits, bool on);
+    // The host passes every WM_NOTIFY of the list control here first; true when the view answered
+    // it, with the message result in result.
+    bool HandleListNotify(const NMHDR* header, LRESULT& result);
 
     // Column model
     void CaptureColumnLayout(ColumnLayout& layout);
