@@ -1,0 +1,3 @@
+#include "report/ColumnSettingsDialog.h"
+
+void ShowColumnSettings(ReportListView&, HWND) {}

@@ -1,0 +1,3 @@
+#include "report/PropertiesDialog.h"
+
+void ShowProperties(ReportListView&, HWND) {}

@@ -1,0 +1,3 @@
+#include "ui/AboutDialog.h"
+
+void ShowAboutDialog(HWND) {}

@@ -1,0 +1,5 @@
+#include "ui/FolderDialog.h"
+
+bool ChooseLogsFolder(HWND, wchar_t (&)[kLogsFolderSize]) {
+    return false;
+}
