@@ -2,4 +2,5 @@
 #pragma once
 
 constexpr wchar_t kProgramName[] = L"Chronoquaint";
-constexpr wchar_t kWebSiteAddress[] = L"https://chronoquaint.example.org/";
+// The same address as the credit link of the status bar and the About dialog.
+constexpr wchar_t kWebSiteAddress[] = L"https://cq.example.org";

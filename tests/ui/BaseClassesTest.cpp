@@ -4,6 +4,8 @@
 #include "ui/DialogBase.h"
 #include "ui/DialogLayout.h"
 #include "ui/HandleRegistry.h"
+#include "ui/ScrambledTexts.h"
+#include "export/WebSite.h"
 #include "ui/ShellHelpers.h"
 #include "ui/WindowBase.h"
 
@@ -167,4 +169,23 @@ TEST(ShellHelpers, EditClassBoldFontAndWindowsFolder) {
     wchar_t expected[kFolderPathSize];
     GetWindowsDirectoryW(expected, kFolderPathSize);
     EXPECT_STREQ(folder, expected);
+}
+
+TEST(ScrambledTexts, UnscrambleToTheCreditAndAboutTexts) {
+    struct {
+        ScrambledText which;
+        size_t length;
+        const wchar_t* text;
+    } cases[] = {
+        {kCreditText, 41, L"Chronoquaint - Skype history viewer 1.0.0"},
+        {kCreditLink, 22, kWebSiteAddress},
+        {kAboutText, 55, L"Chronoquaint 1.0 - shows and exports your Skype history"},
+        {kAboutLink, 22, kWebSiteAddress},
+    };
+    for (auto& c : cases) {
+        wchar_t text[kScrambledTextSize];
+        GetScrambledText(c.which, text);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(wcslen(text), c.length);
+    }
 }
