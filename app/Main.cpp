@@ -1,14 +1,18 @@
 // The program entry: prepares the process, splits the command line and runs one of the modes.
 #include <windows.h>
+#include <objbase.h>
 
 #include <new>
 
 #include "app/ArgumentList.h"
 #include "app/CommandLineExport.h"
 #include "app/CommonControls.h"
+#include "app/MessageLoop.h"
 #include "lang/LanguageFile.h"
 #include "logs/StringPool.h"
 #include "logs/ProfileLocator.h"
+#include "res/resource.h"
+#include "ui/HandleRegistry.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -25,6 +29,21 @@ void LookUpSpecialFolderPath() {
             reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
 }
 
+// Creates and shows the main window, posts the first load and runs the message loop.
+void RunWindowMode(MainWindow& window) {
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (window.Create()) {
+        ShowWindow(window.window, window.placement.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        UpdateWindow(window.window);
+        HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
+        // After the window is visible: the first load runs inside the message loop.
+        PostMessageW(window.window, MSG_RELOAD, 0, 0);
+        RunMessageLoop(window.window, accelerators);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+}
+
 // Steps after the object and the arguments exist; returns the exit code when the program is to
 // shut down.
 int RunMode(const ArgumentList& arguments, MainWindow& window) {
@@ -38,7 +57,7 @@ int RunMode(const ArgumentList& arguments, MainWindow& window) {
         return kExitOk;
     if (arguments.count >= 2 && RunCommandLineExport(arguments, window))
         return kExitOk;
-    // The window mode has no main window to open yet: the program ends after its start-up.
+    RunWindowMode(window);
     return kExitOk;
 }
 
@@ -69,5 +88,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     // The process-wide tables outlive every object; released last, after the list that used them.
     StringPool::Clear();
     FreeLanguageFile();
+    FreeHandleRegistries();
     return exitCode;
 }

@@ -1,0 +1,8 @@
+// The window mode's message loop: accelerators first, then the Find dialog's and the main
+// window's dialog keys, then the ordinary dispatch.
+#pragma once
+
+#include <windows.h>
+
+// Runs until the quit message; returns its exit code.
+int RunMessageLoop(HWND mainWindow, HACCEL accelerators);

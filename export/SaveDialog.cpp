@@ -1,0 +1,70 @@
+// The save dialog of the "save selected items" command.
+#include "export/WindowActions.h"
+
+#include <commdlg.h>
+
+#include "common/BoundedText.h"
+#include "lang/LanguageFile.h"
+#include "res/resource.h"
+#include "settings/Options.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+struct SaveFilter {
+    int descriptionId;
+    const wchar_t* pattern;
+};
+
+// In ExportFormat order, so the dialog's filter position is the format.
+const SaveFilter kSaveFilters[] = {
+    {IDS_FILTER_TEXT, L"*.txt"},
+    {IDS_FILTER_TAB, L"*.txt"},
+    {IDS_FILTER_TABULAR, L"*.txt"},
+    {IDS_FILTER_COMMA, L"*.csv"},
+    {IDS_FILTER_HTML_HORIZONTAL, L"*.htm;*.html"},
+    {IDS_FILTER_HTML_VERTICAL, L"*.htm;*.html"},
+    {IDS_FILTER_XML, L"*.xml"},
+};
+
+// The dialog record without the members added after the version-4 layout.
+constexpr DWORD kOpenFileNameSize = 76;
+
+} // namespace
+
+int BuildSaveFilterList(wchar_t (&filters)[kFilterListSize]) {
+    int used = 0;
+    for (const SaveFilter& filter : kSaveFilters) {
+        // Both parts with their terminators, and the list's last terminator, must still fit.
+        int length = FormatText(filters + used, kFilterListSize - used - 1, L"%s (%s)",
+                                GetString(filter.descriptionId), filter.pattern);
+        used += length + 1;
+        length = FormatText(filters + used, kFilterListSize - used - 1, L"%s", filter.pattern);
+        used += length + 1;
+        if (used >= kFilterListSize - 1)
+            break;
+    }
+    filters[used] = L'\0';
+    return used + 1;
+}
+
+int ShowSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex) {
+    static_assert(sizeof(OPENFILENAMEW) >= kOpenFileNameSize, "the version-4 record is a prefix");
+    wchar_t filters[kFilterListSize];
+    BuildSaveFilterList(filters);
+    path[0] = L'\0';
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = kOpenFileNameSize;
+    dialog.hwndOwner = window.window;
+    dialog.lpstrFilter = filters;
+    dialog.nFilterIndex = static_cast<DWORD>(filterIndex);
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = kSavePathSize;
+    dialog.lpstrTitle = GetString(IDS_SAVE_TITLE);
+    dialog.lpstrDefExt = L"txt";
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    if (!GetSaveFileNameW(&dialog))
+        return 0;
+    filterIndex = static_cast<int>(dialog.nFilterIndex);
+    return 1;
+}
