@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command: installs what the program needs, builds it, prepares its Wine prefix and runs it.
 #
-#   bash tools/run.sh                      HTML report of the newest profile (printed where it is)
+#   bash tools/run.sh                      opens the window on the newest profile; without a display,
+#                                          a screenshot of it goes to build/chronoquaint-window.png
 #   bash tools/run.sh /stext out.txt       any arguments go to the program as they are
 #
 # On a machine without a Skype profile in the Wine user's application-data folder, a demo profile is
@@ -14,7 +15,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
 program="$build/Chronoquaint.exe"
 
-bash "$root/tools/build.sh" "$build" Chronoquaint
+bash "$root/tools/build.sh" "$build" Chronoquaint window_probe
 
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
@@ -84,17 +85,31 @@ for arg in "$@"; do
     args+=("$arg")
 done
 
-if [ "${#args[@]}" -eq 0 ]; then
-    # The main window is not there yet: show what the program reads as an HTML report instead.
-    report="$build/chronoquaint-report.html"
-    rm -f "$report"
-    wine "$program" /shtml "$(winepath -w "$report")"
-    if [ -f "$report" ]; then
-        echo "HTML report of the newest profile: $report"
-    else
-        echo "No report was written" >&2
-        exit 1
+if [ "${#args[@]}" -eq 0 ] && [ -z "$xvfb_pid" ]; then
+    wine "$program"
+elif [ "${#args[@]}" -eq 0 ]; then
+    # No display of the user's: the window opens on the private X server, is photographed once
+    # its list has loaded, and is closed as a user would close it.
+    shot="$build/chronoquaint-window.png"
+    rm -f "$shot"
+    wine "$program" &
+    program_pid=$!
+    probe="$build/window_probe.exe"
+    if wine "$probe" wait 120000 >/dev/null; then
+        import -window root "$shot"
+        wine "$probe" close || true
     fi
+    set +e
+    wait "$program_pid"
+    code=$?
+    set -e
+    if [ -f "$shot" ]; then
+        echo "Screenshot of the window: $shot"
+    else
+        echo "The window did not load its list; no screenshot" >&2
+    fi
+    echo "Exit code: $code"
+    exit "$code"
 else
     wine "$program" "${args[@]}"
 fi
