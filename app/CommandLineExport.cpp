@@ -4,8 +4,10 @@
 
 #include "app/ArgumentList.h"
 #include "export/ExportFormat.h"
+#include "export/HistorySourceFile.h"
 #include "export/SaveItems.h"
 #include "settings/ConfigFile.h"
+#include "ui/ErrorMessage.h"
 #include "ui/MainWindow.h"
 #include "ui/WaitCursor.h"
 
@@ -26,18 +28,33 @@ const ExportSwitch kExportSwitches[] = {
     {L"/sxml", Xml},
 };
 
+// The program's switches that are not export switches.
+const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey"};
+
+bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
+    return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
+}
+
 // The format an argument selects, or 0 when it is no export switch.
 int FindExportFormat(const wchar_t* argument) {
     for (const ExportSwitch& entry : kExportSwitches) {
-        if (CompareStringOrdinal(argument, -1, entry.text, -1, TRUE) == CSTR_EQUAL)
+        if (IsSwitch(argument, entry.text))
             return entry.format;
     }
     return 0;
 }
 
+bool IsProgramSwitch(const wchar_t* argument) {
+    for (const wchar_t* other : kOtherSwitches) {
+        if (IsSwitch(argument, other))
+            return true;
+    }
+    return FindExportFormat(argument) != 0;
+}
+
 } // namespace
 
-bool RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
+int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     // No list control exists, so no header carries a sort mark.
     window.list.InitializeLogList(nullptr, 0);
     // Any message box of this mode (a file that cannot be written) then has no owner.
@@ -54,16 +71,29 @@ bool RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
         }
     }
     if (!format)
-        return false;
+        return kNoCommandLineExport;
+
+    const wchar_t* path = arguments.GetArgument(pathPosition);
+    // A forgotten file name: the next switch is no file to write (it would be created at the
+    // root of the current drive).
+    if (IsProgramSwitch(path)) {
+        ShowErrorMessage(ERROR_BAD_ARGUMENTS, nullptr);
+        return kExitExportFailed;
+    }
 
     LoadSaveSettings(window, false);
+    // Writing over a file that the load reads would destroy the client's history.
+    if (IsHistorySourceFile(path, window.options ? window.options->logsFolder : L"")) {
+        ShowErrorMessage(ERROR_ACCESS_DENIED, nullptr);
+        return kExitExportFailed;
+    }
 
     ShowWaitCursor();
     window.list.itemCount = 0;
     window.list.LoadItems();
     RestoreCursor();
 
-    ExportAllItems(window.list, format, arguments.GetArgument(pathPosition));
+    int written = ExportAllItems(window.list, format, path);
     window.list.ReleaseItems();
-    return true;
+    return written ? kExitExportWritten : kExitExportFailed;
 }

@@ -5,6 +5,13 @@
 struct ArgumentList;
 class MainWindow;
 
-// True when an export switch was found and the export ran (whether or not the file could be
-// written); false when there is none and the program goes on to open its window.
-bool RunCommandLineExport(const ArgumentList& arguments, MainWindow& window);
+// What RunCommandLineExport returns when the arguments hold no export switch: the program goes on
+// to open its window.
+constexpr int kNoCommandLineExport = -1;
+// The exit codes of an export that ran.
+constexpr int kExitExportWritten = 0;
+constexpr int kExitExportFailed = 2; // refused, or the file could not be created, written or closed
+
+// Runs the export when the arguments hold an export switch and returns the program's exit code;
+// kNoCommandLineExport when there is none. Every failure has shown its error box (no owner).
+int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window);

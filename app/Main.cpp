@@ -55,8 +55,9 @@ int RunMode(const ArgumentList& arguments, MainWindow& window) {
     LoadLanguageFile();
     if (arguments.FindArgument(L"/deleteregkey") >= 0)
         return kExitOk;
-    if (arguments.count >= 2 && RunCommandLineExport(arguments, window))
-        return kExitOk;
+    if (int code = arguments.count >= 2 ? RunCommandLineExport(arguments, window) : kNoCommandLineExport;
+        code != kNoCommandLineExport)
+        return code;
     RunWindowMode(window);
     return kExitOk;
 }

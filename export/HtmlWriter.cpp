@@ -60,8 +60,16 @@ bool WrapCellText(const CellStyle& style, const wchar_t* text, TextBuffer& out) 
 
 int WriteHtmlPageHead(OutputFile& file, const wchar_t* title, const wchar_t* metaText,
                       const wchar_t* rtlText) {
-    return WriteFormattedLine(file, L"<html><head>%s<title>%s</title></head>\r\n<body>\r\n%s <h3>%s</h3>\r\n",
-                              metaText, title, rtlText, title);
+    return WriteFormattedMarkupLine(file,
+                                    L"<html><head>%s<title>%s</title></head>\r\n<body>\r\n%s <h3>%s</h3>\r\n",
+                                    metaText, title, rtlText, title);
+}
+
+const wchar_t* EscapeTitle(const wchar_t* title, TextBuffer& out) {
+    // Titles come from the string table or from the translation file, which the user writes.
+    if (!title || !EscapeHtml(title, out))
+        return L"";
+    return TextOf(out);
 }
 
 // " bgcolor=\"RRGGBB\"", or nothing for no colour.
@@ -85,13 +93,16 @@ int WriteHtmlColumnHeader(OutputFile& file, const ColumnDef* defs, const int* vi
         FormatText(fontOpen, L"<font color=\"#%s\">", ColorToHex(headerTextColor, hex));
         fontClose = L"</font>";
     }
+    TextBuffer title;
     for (int i = 0; i < count; i++) {
         const ColumnDef& def = defs[visibleColumns[i]];
         wchar_t width[kAttributeSize] = L"";
         if (def.htmlWidth[0])
             FormatText(width, L" width=\"%s\"", def.htmlWidth);
-        ok = WriteFormattedLine(file, L"<th%s>%s%s%s\r\n", width, fontOpen, def.title, fontClose);
+        ok = WriteFormattedMarkupLine(file, L"<th%s>%s%s%s\r\n", width, fontOpen,
+                                      EscapeTitle(def.title, title), fontClose);
     }
+    title.Free();
     return ok;
 }
 
@@ -119,9 +130,9 @@ int WriteHtmlHorizontalItem(ReportListView& list, OutputFile& file, ReportItem* 
         wchar_t hex[kColorHexSize];
         ColorToHex(style.backColor, hex);
         if (list.columnDefs[column].noWrap)
-            WriteFormattedLine(file, L"<td bgcolor=#%s nowrap>%s", hex, cell);
+            WriteFormattedMarkupLine(file, L"<td bgcolor=#%s nowrap>%s", hex, cell);
         else
-            WriteFormattedLine(file, L"<td bgcolor=#%s>%s", hex, cell);
+            WriteFormattedMarkupLine(file, L"<td bgcolor=#%s>%s", hex, cell);
     }
     return WriteWideText(file, L"\r\n");
 }
@@ -138,8 +149,10 @@ int WriteHtmlVerticalItem(ReportListView& list, OutputFile& file, ReportItem* it
         const wchar_t* cell = MakeHtmlCell(list, item, column, style);
         wchar_t hex[kColorHexSize];
         ColorToHex(style.backColor, hex);
-        WriteFormattedLine(file, L"<tr><td%s nowrap><b>%s</b><td bgcolor=#%s%s>%s\r\n", labelAttribute,
-                           def.title, hex, def.noWrap ? L" nowrap" : L"", cell);
+        // The cell is built in scratch texts 2 and 3; the comma quoting's text 1 is free here.
+        WriteFormattedMarkupLine(file, L"<tr><td%s nowrap><b>%s</b><td bgcolor=#%s%s>%s\r\n", labelAttribute,
+                                 EscapeTitle(def.title, list.textBuffers[1]), hex,
+                                 def.noWrap ? L" nowrap" : L"", cell);
     }
     WriteWideText(file, L"</table><p>");
     return WriteWideText(file, L"\r\n");

@@ -16,6 +16,8 @@ const wchar_t* ColorToHex(COLORREF color, wchar_t (&hex)[kColorHexSize]);
 // Replaces out with text escaped for HTML: < > " & and the degree sign as entities, a line feed
 // as "<br>". False when out of memory.
 bool EscapeHtml(const wchar_t* text, TextBuffer& out);
+// A column or page title escaped like a cell text, built in out; the empty text when out of memory.
+const wchar_t* EscapeTitle(const wchar_t* title, TextBuffer& out);
 // A browser collapses an empty or space-led cell: such a text gets "&nbsp;" at its end.
 bool ApplyBlankCellRule(TextBuffer& text);
 // Replaces out with text inside the font and bold tags the style asks for.

@@ -18,9 +18,13 @@ int WriteLogPageStart(ReportListView& list, OutputFile& file, int format, const 
     if (charset && charset[0])
         FormatText(meta, L"<meta http-equiv='content-type' content='text/html;charset=%s'>", charset);
     const wchar_t* rtl = rightToLeft ? L"<table dir=\"rtl\"><tr><td>\r\n" : L"";
-    WriteHtmlPageHead(file, list.GetReportTitle(), meta, rtl);
-    int ok = WriteFormattedLine(file, L"<br><h4>%s <a href=\"%s\" target=\"newwin\">%s</a></h4><p>",
-                                GetString(IDS_CREATED_WITH), kWebSiteAddress, kProgramName);
+    // The title and the credit text may come from the translation file, which the user writes.
+    TextBuffer text;
+    WriteHtmlPageHead(file, EscapeTitle(list.GetReportTitle(), text), meta, rtl);
+    int ok = WriteFormattedMarkupLine(file, L"<br><h4>%s <a href=\"%s\" target=\"newwin\">%s</a></h4><p>",
+                                      EscapeTitle(GetString(IDS_CREATED_WITH), text), kWebSiteAddress,
+                                      kProgramName);
+    text.Free();
     if (format == HtmlHorizontal)
         ok = WriteHtmlColumnHeader(file, list.columnDefs, list.visibleColumns, list.visibleColumnCount,
                                    list.GetHeaderBackColor(), list.GetHeaderTextColor());

@@ -7,9 +7,9 @@
 
 // A block per item: a ruler, "title: text" per column, the ruler and an empty line.
 int WriteTextItem(ReportListView& list, OutputFile& file, ReportItem* item);
-// Every cell followed by a tab, then CR LF.
+// Every cell followed by a tab, then CR LF; a cell holding a tab, CR or LF in double quotes.
 int WriteTabDelimitedItem(ReportListView& list, OutputFile& file, ReportItem* item);
 // Every cell padded and cut to the column's tabular width, then a space; CR LF at the end.
 int WriteTabularItem(ReportListView& list, OutputFile& file, ReportItem* item);
-// ANSI cells separated by commas, quoted when they hold a comma or a double quote; CR LF.
+// ANSI cells separated by commas, quoted when they hold a comma, a double quote, CR or LF; CR LF.
 int WriteCommaDelimitedItem(ReportListView& list, OutputFile& file, ReportItem* item);

@@ -6,23 +6,96 @@
 #include <cstdlib>
 #include <cwchar>
 
-bool WriteAnsiText(OutputFile& file, const wchar_t* text) {
-    // A piece is at most 8191 bytes once converted; the rest of a longer value is cut off.
-    constexpr int kMaxPieceBytes = kAnsiPieceSize - 1;
+namespace {
+
+// A piece is at most 8191 bytes once converted; the rest of a longer value is cut off.
+constexpr int kMaxPieceBytes = kAnsiPieceSize - 1;
+// Every composed line is cut to its first 8191 characters (a cut line loses its line end).
+constexpr int kMaxLineLength = kLineBufferSize - 1;
+
+int AnsiLength(const wchar_t* text, int units) {
+    return units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr) : 0;
+}
+
+// The number of leading units of text whose conversion fits in a piece. The cut falls between
+// two characters of the code page (a double-byte character of code page 936 is never split, nor
+// is a surrogate pair), since only whole characters are ever converted.
+int FittingUnits(const wchar_t* text, int maxBytes) {
+    int low = 0;
+    int high = static_cast<int>(std::wcslen(text));
+    while (low < high) {
+        int middle = low + (high - low + 1) / 2;
+        if (AnsiLength(text, middle) <= maxBytes)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    if (CutSplitsPair(text, low))
+        low--;
+    return low;
+}
+
+// Where a cut markup line must end so that it does not stop inside a tag or an entity. Raw "<"
+// and "&" in the line only ever open markup: the texts in it are escaped.
+int MarkupCutLength(const wchar_t* line, int length) {
+    for (int i = length - 1; i >= 0; i--) {
+        if (line[i] == L'>')
+            break;
+        if (line[i] == L'<') {
+            length = i;
+            break;
+        }
+    }
+    for (int i = length - 1; i >= 0; i--) {
+        if (line[i] == L';')
+            break;
+        if (line[i] == L'&') {
+            length = i;
+            break;
+        }
+    }
+    return length;
+}
+
+bool WriteLine(OutputFile& file, bool markup, const wchar_t* format, va_list args) {
+    // One unit more than is ever written, so that a cut line can be told from one that fits.
+    wchar_t line[kLineBufferSize + 1];
+    int length = FormatTextV(line, kLineBufferSize + 1, format, args);
+    if (length > kMaxLineLength) {
+        length = kMaxLineLength;
+        if (CutSplitsPair(line, length))
+            length--;
+        if (markup)
+            length = MarkupCutLength(line, length);
+    }
+    return WriteWideText(file, line, length);
+}
+
+} // namespace
+
+bool WriteAnsiText(OutputFile& file, const wchar_t* text, bool quotedField) {
     char bytes[kAnsiPieceSize];
     int converted = WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, kAnsiPieceSize, nullptr, nullptr);
     if (converted > 0)
         return WriteOutputBytes(file, bytes, converted - 1);
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
         return WriteOutputBytes(file, bytes, 0);
-    int needed = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    char* whole = needed > 0 ? static_cast<char*>(std::malloc(static_cast<size_t>(needed))) : nullptr;
-    if (!whole)
-        return WriteOutputBytes(file, bytes, 0);
-    WideCharToMultiByte(CP_ACP, 0, text, -1, whole, needed, nullptr, nullptr);
-    bool ok = WriteOutputBytes(file, whole, needed - 1 < kMaxPieceBytes ? needed - 1 : kMaxPieceBytes);
-    std::free(whole);
-    return ok;
+    // A quoted field cut without its closing quote would take the rest of the file into it, and
+    // one cut between a doubled quote would leave the closing quote escaped.
+    int units = FittingUnits(text, quotedField ? kMaxPieceBytes - 1 : kMaxPieceBytes);
+    if (quotedField) {
+        int quotes = 0;
+        while (units - quotes > 1 && text[units - 1 - quotes] == L'"')
+            quotes++;
+        units -= quotes % 2;
+    }
+    int written =
+        units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, bytes, kMaxPieceBytes, nullptr, nullptr) : 0;
+    if (written <= 0)
+        written = 0;
+    if (quotedField)
+        bytes[written++] = '"';
+    return WriteOutputBytes(file, bytes, written);
 }
 
 bool WriteByteOrderMark(OutputFile& file) {
@@ -31,11 +104,17 @@ bool WriteByteOrderMark(OutputFile& file) {
 }
 
 bool WriteFormattedLine(OutputFile& file, const wchar_t* format, ...) {
-    // Every composed line is cut to its first 8191 characters (a cut line loses its line end).
-    wchar_t line[kLineBufferSize];
     va_list args;
     va_start(args, format);
-    int length = FormatTextV(line, kLineBufferSize, format, args);
+    bool ok = WriteLine(file, false, format, args);
     va_end(args);
-    return WriteWideText(file, line, length);
+    return ok;
+}
+
+bool WriteFormattedMarkupLine(OutputFile& file, const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    bool ok = WriteLine(file, true, format, args);
+    va_end(args);
+    return ok;
 }

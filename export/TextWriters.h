@@ -18,8 +18,27 @@ inline bool WriteWideText(OutputFile& file, const wchar_t* text) {
     return WriteWideText(file, text, static_cast<int>(std::wcslen(text)));
 }
 // text in the system's ANSI code page; characters without a mapping become its default character.
-bool WriteAnsiText(OutputFile& file, const wchar_t* text);
+// A piece longer than 8191 bytes is cut at a character boundary of the code page. quotedField:
+// text is a field in double quotes, and a cut one keeps its closing quote.
+bool WriteAnsiText(OutputFile& file, const wchar_t* text, bool quotedField = false);
 // FF FE.
 bool WriteByteOrderMark(OutputFile& file);
-// Formats one line with the CRT's wide printf rules and writes it as UTF-16LE.
+// Formats one line with the CRT's wide printf rules and writes it as UTF-16LE. A line longer
+// than 8191 characters is cut there, or one character earlier where the cut would split a
+// surrogate pair.
 bool WriteFormattedLine(OutputFile& file, const wchar_t* format, ...);
+// The same for a line of HTML markup: a cut line is cut further, before an entity or a tag that
+// the cut would leave unfinished.
+bool WriteFormattedMarkupLine(OutputFile& file, const wchar_t* format, ...);
+
+inline bool IsHighSurrogate(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+inline bool IsLowSurrogate(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+// Whether cutting text after its first length units would split a surrogate pair (the text
+// being at least length + 1 units long).
+inline bool CutSplitsPair(const wchar_t* text, int length) {
+    return length > 0 && IsHighSurrogate(text[length - 1]) && IsLowSurrogate(text[length]);
+}

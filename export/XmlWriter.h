@@ -13,7 +13,7 @@ const wchar_t* MakeXmlTagName(const wchar_t* title, wchar_t (&tag)[kXmlTagSize])
 // Replaces out with text escaped for XML character data: < > " & as the HTML entities, and the
 // characters the HTML escaping would turn into HTML-only markup (the degree sign, a line feed)
 // or a parser would fold (a carriage return) as character references, so the text reads back
-// exactly. False when out of memory.
+// exactly. Characters that XML 1.0 cannot hold become U+FFFD. False when out of memory.
 bool EscapeXml(const wchar_t* text, TextBuffer& out);
 
 int WriteXmlItem(ReportListView& list, OutputFile& file, ReportItem* item);

@@ -98,6 +98,15 @@ bool ReserveSlots(int stringCount) {
     return true;
 }
 
+// A cut between the two halves of a surrogate pair would leave a lone half, which no export
+// format can hold: the pair goes as a whole. A conversion from UTF-8 never ends on a lone high
+// surrogate of its own, so one in the last place at the limit is always half of a cut pair.
+int WholePairs(const wchar_t* text, int units) {
+    if (units == kMaxPoolTextUnits && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF)
+        return units - 1;
+    return units;
+}
+
 } // namespace
 
 int StringPool::Intern(const wchar_t* text) {
@@ -161,7 +170,7 @@ int Utf8ToPoolIndex(const char* text) {
     int bytes = static_cast<int>(std::strlen(text));
     int units = MultiByteToWideChar(CP_UTF8, 0, text, bytes, buffer, kMaxPoolTextUnits);
     if (units > 0)
-        return StringPool::Intern(buffer, units);
+        return StringPool::Intern(buffer, WholePairs(buffer, units));
     // More than kMaxPoolTextUnits units: convert all of it, keep the first kMaxPoolTextUnits.
     int needed = MultiByteToWideChar(CP_UTF8, 0, text, bytes, nullptr, 0);
     if (needed <= 0)
@@ -170,7 +179,8 @@ int Utf8ToPoolIndex(const char* text) {
     if (!whole)
         return -1;
     MultiByteToWideChar(CP_UTF8, 0, text, bytes, whole, needed);
-    int index = StringPool::Intern(whole, needed < kMaxPoolTextUnits ? needed : kMaxPoolTextUnits);
+    int index =
+        StringPool::Intern(whole, WholePairs(whole, needed < kMaxPoolTextUnits ? needed : kMaxPoolTextUnits));
     std::free(whole);
     return index;
 }

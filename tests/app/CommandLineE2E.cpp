@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/app/ProgramRun.h"
+#include "tests/support/DbbWriter.h"
 #include "tests/support/MainDbBuilder.h"
 #include "tests/support/TestFolder.h"
 
@@ -146,7 +148,8 @@ TEST_F(CommandLineExport, ArgumentsWithoutExportWriteNothing) {
     }
 }
 
-TEST_F(CommandLineExport, UnwritableOutputShowsOwnerlessErrorBoxThenEndsWithZero) {
+// A file that cannot be created fails the export: a script sees exit code 2.
+TEST_F(CommandLineExport, UnwritableOutputShowsOwnerlessErrorBoxThenEndsWithTwo) {
     const std::wstring cases[] = {
         Quoted(output.File(L"missing\\folder\\out.txt")),
         L"\"\"", // an empty file name
@@ -155,11 +158,119 @@ TEST_F(CommandLineExport, UnwritableOutputShowsOwnerlessErrorBoxThenEndsWithZero
         SCOPED_TRACE(WideToUtf8(path));
         ProgramRun run = program.Run(L"/stext " + path + L" /logsfolder " + Quoted(profile.Path()));
         EXPECT_TRUE(run.exited);
-        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(2u, run.exitCode);
         EXPECT_EQ(1, run.messageBoxes);
         EXPECT_EQ(L"Error", run.boxCaption);
         EXPECT_EQ(0u, run.boxText.rfind(L"Error ", 0)) << WideToUtf8(run.boxText);
     }
+}
+
+namespace {
+
+// The Windows path of a file through the drive that maps the host's root (Z:), a different drive
+// letter for the same file as the test's temporary folder (C:).
+std::wstring ThroughRootDrive(const std::wstring& path) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return L"";
+    char* name = unixName(path.c_str());
+    if (!name)
+        return L"";
+    std::wstring result = HostPathToWindows(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+std::wstring ShortName(const std::wstring& path) {
+    wchar_t shortPath[MAX_PATH] = {};
+    DWORD n = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::wstring(shortPath) : L"";
+}
+
+std::wstring Upper(std::wstring text) {
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(towupper(c));
+    return text;
+}
+
+} // namespace
+
+// An export over a file that the load reads, however its path is spelled, is refused before
+// anything is written: error box, exit code 2, the profile's files unchanged.
+TEST_F(CommandLineExport, RefusesToWriteOverTheHistoryItReads) {
+    const std::string db = ReadWholeFile(profile.File(L"main.db"));
+    ASSERT_FALSE(db.empty());
+    std::wstring folderName = profile.Path().substr(profile.Path().rfind(L'\\') + 1);
+    std::wstring linked = output.File(L"linked.db");
+    ASSERT_TRUE(CreateHardLinkW(linked.c_str(), profile.File(L"main.db").c_str(), nullptr));
+    struct Case {
+        const char* what;
+        std::wstring path;
+    };
+    std::vector<Case> cases = {
+        {"as the load names it", profile.File(L"main.db")},
+        {"in upper case", Upper(profile.File(L"main.db"))},
+        {"with dot segments", profile.Path() + L"\\.\\..\\" + folderName + L"\\main.db"},
+        {"with forward slashes", profile.Path() + L"/main.db"},
+        {"through another drive letter", ThroughRootDrive(profile.File(L"main.db"))},
+        {"by its short name", ShortName(profile.File(L"main.db"))},
+        {"through a hard link elsewhere", linked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.path.empty());
+        ProgramRun run = program.Run(L"/stab " + Quoted(c.path) + L" /logsfolder " + Quoted(profile.Path()));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_EQ(1, run.messageBoxes);
+        EXPECT_EQ(L"Error", run.boxCaption);
+        EXPECT_TRUE(ReadWholeFile(profile.File(L"main.db")) == db) << "main.db was changed";
+    }
+    EXPECT_EQ(L"main.db", ListFolder(profile.Path()));
+    EXPECT_EQ(L"linked.db", ListFolder(output.Path()));
+
+    // Another file of the profile folder is written as before.
+    std::string written = Export(L"/stab", L"other.txt");
+    EXPECT_TRUE(Contains(written, Utf16("caller.in")));
+}
+
+TEST(CommandLineExportDbb, RefusesToWriteOverARecordFile) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder profile(L"dbb profile");
+    const std::string record = DbbRecord(7, DbbText(1000, "alice") + DbbText(1020, "hi"));
+    ASSERT_TRUE(profile.Write(L"chatmsg256.dbb", record));
+    ProgramRun run = program.Run(L"/stext " + Quoted(Upper(profile.File(L"chatmsg256.dbb"))) +
+                                 L" /logsfolder " + Quoted(profile.Path()));
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+    EXPECT_TRUE(profile.Read(L"chatmsg256.dbb") == record);
+}
+
+// An export switch followed by another switch has no file name: nothing is written (the switch's
+// text would have become a file at the root of the drive).
+TEST_F(CommandLineExport, SwitchAsFileNameIsRefused) {
+    const std::wstring cases[] = {
+        L"/stab /logsfolder " + Quoted(profile.Path()),
+        L"/sxml /NOSAVELOAD /logsfolder " + Quoted(profile.Path()),
+        L"/stext " + Quoted(output.File(L"a.txt")) + L" /shtml /stab /logsfolder " + Quoted(profile.Path()),
+        L"/stab /nosaveload",
+    };
+    for (const std::wstring& arguments : cases) {
+        SCOPED_TRACE(WideToUtf8(arguments));
+        ProgramRun run = program.Run(arguments, output.Path().c_str());
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_EQ(1, run.messageBoxes);
+        EXPECT_EQ(L"Error", run.boxCaption);
+        EXPECT_EQ(L"", ListFolder(output.Path()));
+        EXPECT_FALSE(FileExists(L"\\logsfolder"));
+        EXPECT_FALSE(FileExists(L"\\NOSAVELOAD"));
+    }
+    EXPECT_EQ(L"main.db", ListFolder(profile.Path()));
 }
 
 TEST_F(CommandLineExport, SaveLangFileWritesTemplateBesideProgramAndNoExport) {

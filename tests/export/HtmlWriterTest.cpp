@@ -80,7 +80,7 @@ TEST(HtmlWriter, PageHeadAndColumnHeader) {
                                         0xE0E0E0, static_cast<COLORREF>(-1));
               }),
               Utf16(L"<table border=\"1\" cellpadding=\"5\"><tr bgcolor=\"E0E0E0\">\r\n"
-                    L"<th>C\r\n<th width=\"30\">B&\r\n"));
+                    L"<th>C\r\n<th width=\"30\">B&amp;\r\n"));
     EXPECT_EQ(
         CaptureOutput([&](OutputFile& f) {
             WriteHtmlColumnHeader(f, list.columnDefs, list.visibleColumns, 1, static_cast<COLORREF>(-1),
@@ -109,13 +109,51 @@ TEST(HtmlWriter, ItemsInBothLayouts) {
               Utf16(L"<table border=\"1\" cellpadding=\"5\">\r\n</table><p>\r\n"));
 }
 
+// A cut line ends at 8191 characters, or earlier where the cut would split an entity, a tag or a
+// surrogate pair.
 TEST(HtmlWriter, CellLinesAreCutAt8191) {
-    ExportTestList list({{L"T", L"T", 1, 1, nullptr}});
-    list.Add({std::wstring(3000, L'&')});
-    std::wstring line = L"<tr><td bgcolor=#FFFFFF nowrap>";
+    const std::wstring start = L"<td bgcolor=#FFFFFF nowrap>"; // 27 characters
+    std::wstring entities;
     for (int i = 0; i < 3000; i++)
-        line += L"&amp;";
-    EXPECT_EQ(WriteFirstItem(list, HtmlHorizontal), Utf16(L"<tr>" + line.substr(4, 8191) + L"\r\n"));
+        entities += L"&amp;";
+    const std::wstring pair = L"\xD83D\xDE00";
+    struct {
+        const char* what;
+        std::wstring cell;
+        std::wstring line; // what is written of the cell's line
+    } cases[] = {
+        {"ends on a whole entity", std::wstring(4, L'x') + std::wstring(3000, L'&'),
+         start + std::wstring(4, L'x') + entities.substr(0, 8160)},
+        {"would end inside an entity", std::wstring(3000, L'&'), start + entities.substr(0, 8160)},
+        {"would end inside a line break tag", std::wstring(8162, L'x') + L"\nmore",
+         start + std::wstring(8162, L'x')},
+        {"would end inside a pair", std::wstring(8163, L'x') + pair, start + std::wstring(8163, L'x')},
+        {"the pair fits", std::wstring(8162, L'x') + pair + L"y", start + std::wstring(8162, L'x') + pair},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportTestList list({{L"T", L"T", 1, 1, nullptr}});
+        list.Add({c.cell});
+        EXPECT_EQ(WriteFirstItem(list, HtmlHorizontal), Utf16(L"<tr>" + c.line + L"\r\n"));
+    }
+}
+
+// Titles come from the string table or the translation file: escaped like cell texts.
+TEST(HtmlWriter, TitlesAreEscaped) {
+    ExportTestList list({{L"A<b>&c", L"A", 1, 1, nullptr}});
+    list.Add({L"v"});
+    list.ShowColumns({0});
+    list.reportTitle = L"Log <of> A&B";
+    EXPECT_EQ(
+        WriteFirstItem(list, HtmlVertical),
+        Utf16(L"<table border=\"1\" cellpadding=\"5\">\r\n"
+              L"<tr><td bgcolor=\"E0E0E0\" nowrap><b>A&lt;b&gt;&amp;c</b><td bgcolor=#FFFFFF nowrap>v\r\n"
+              L"</table><p>\r\n"));
+    std::string start =
+        CaptureOutput([&](OutputFile& f) { WriteLogPageStart(list, f, HtmlHorizontal, L"", false); });
+    EXPECT_NE(start.find(Utf16(L"<title>Log &lt;of&gt; A&amp;B</title>")), std::string::npos);
+    EXPECT_NE(start.find(Utf16(L"<h3>Log &lt;of&gt; A&amp;B</h3>")), std::string::npos);
+    EXPECT_NE(start.find(Utf16(L"<th>A&lt;b&gt;&amp;c\r\n")), std::string::npos);
 }
 
 // The page frame around the items, with and without the language file's charset and direction.

@@ -35,7 +35,13 @@ TEST(PlainLayouts, OneItemInEachFormat) {
          Text,
          kRuler + L"Name              : \r\nA title longer than 18: \r\nNote              : \r\n" + kRuler +
              L"\r\n"},
-        {"tab", {L"Bob", L"", L"a\tb"}, TabDelimited, L"Bob\t\ta\tb\t\r\n"},
+        {"tab", {L"Bob", L"", L"say \"hi\""}, TabDelimited, L"Bob\t\tsay \"hi\"\t\r\n"},
+        // A tab or a line break in a cell would start another cell or record: quoted.
+        {"tab, quoted",
+         {L"a\tb", L"line\r\n\"two\"", L"lf\nonly"},
+         TabDelimited,
+         L"\"a\tb\"\t\"line\r\n\"\"two\"\"\"\t\"lf\nonly\"\t\r\n"},
+        {"tab, carriage return alone", {L"cr\r", L"", L""}, TabDelimited, L"\"cr\r\"\t\t\t\r\n"},
         {"tab, empty cells still end with a tab", {L"", L"", L""}, TabDelimited, L"\t\t\t\r\n"},
         {"tabular pads and cuts",
          {L"Bob", L"abcdef", L"\x4E2D\x6587"},
@@ -45,14 +51,16 @@ TEST(PlainLayouts, OneItemInEachFormat) {
          {L"12345", L"", std::wstring(21, L'n')},
          Tabular,
          L"12345     " + std::wstring(20, L'n') + L" \r\n"},
-        {"comma, bare",
-         {L"Bob", L" spaced ", L"line\r\nbreak"},
-         CommaDelimited,
-         L"Bob, spaced ,line\r\nbreak\r\n"},
+        {"comma, bare", {L"Bob", L" spaced ", L"tab\there"}, CommaDelimited, L"Bob, spaced ,tab\there\r\n"},
         {"comma, quoted",
          {L"a,b", L"say \"hi\"", L"\"q\",x"},
          CommaDelimited,
          L"\"a,b\",\"say \"\"hi\"\"\",\"\"\"q\"\",x\"\r\n"},
+        // A line break in a field would end the record for a reader: quoted like a comma.
+        {"comma, line breaks quoted",
+         {L"line\r\nbreak", L"lf\n", L"cr\r\"x\""},
+         CommaDelimited,
+         L"\"line\r\nbreak\",\"lf\n\",\"cr\r\"\"x\"\"\"\r\n"},
         {"comma, empty cells", {L"", L"", L""}, CommaDelimited, L",,\r\n"},
     };
     for (auto& c : cases) {
@@ -120,9 +128,43 @@ TEST(PlainLayouts, ComposedLinesAndAnsiPiecesAreCutAt8191) {
     EXPECT_EQ(WriteFirstItem(list, TabDelimited), Utf16(longCell + L"\t\r\n")); // not composed: whole
     EXPECT_EQ(WriteFirstItem(list, CommaDelimited), std::string(8191, 'x') + "\r\n");
 
+    // A cut quoted field keeps its closing quote, and never ends between a doubled quote.
     ExportTestList quoted({{L"Title", L"T", 20, 1, nullptr}});
     quoted.Add({L"," + longCell});
-    EXPECT_EQ(WriteFirstItem(quoted, CommaDelimited), "\"," + std::string(8189, 'x') + "\r\n");
+    quoted.Add({std::wstring(8187, L'x') + L"\"" + longCell});
+    quoted.Add({std::wstring(8188, L'x') + L"\"" + longCell});
+    EXPECT_EQ(WriteFirstItem(quoted, CommaDelimited), "\"," + std::string(8188, 'x') + "\"\r\n");
+    std::string bytes = CaptureOutput([&](OutputFile& f) {
+        for (int i = 1; i < 3; i++)
+            quoted.WriteItem(f, quoted.GetItemAt(i), CommaDelimited);
+    });
+    EXPECT_EQ(bytes,
+              "\"" + std::string(8187, 'x') + "\"\"" + "\"\r\n" + "\"" + std::string(8188, 'x') + "\"\r\n");
+}
+
+// A cut never splits a surrogate pair: the line, or the tabular cell, ends before it.
+TEST(PlainLayouts, CutsKeepSurrogatePairsWhole) {
+    const std::wstring pair = L"\xD83D\xDE00";
+    std::wstring prefix = L"Title             : ";
+    ExportTestList text({{L"Title", L"T", 9000, 1, nullptr}});
+    text.Add({std::wstring(8191 - prefix.size() - 1, L'a') + pair + L"zz"});
+    EXPECT_EQ(WriteFirstItem(text, Text),
+              Utf16(kRuler + prefix + std::wstring(8191 - prefix.size() - 1, L'a') + kRuler + L"\r\n"));
+
+    ExportTestList tabular({{L"T", L"T", 5, 1, nullptr}});
+    struct {
+        std::wstring cell;
+        std::wstring written;
+    } cases[] = {
+        {L"abcd" + pair, L"abcd  "},                  // the pair would straddle the width: a space instead
+        {L"abc" + pair + L"x", L"abc" + pair + L" "}, // the pair fits
+        {L"abcd\xD83D", L"abcd\xD83D "},              // a lone half stays as the text has it
+    };
+    for (auto& c : cases) {
+        ExportTestList list({{L"T", L"T", 5, 1, nullptr}});
+        list.Add({c.cell});
+        EXPECT_EQ(WriteFirstItem(list, Tabular), Utf16(c.written + L"\r\n"));
+    }
 }
 
 TEST(PlainLayouts, UnknownFormatWritesNothingAndFails) {

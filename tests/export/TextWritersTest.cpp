@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(TextWriters, WideAnsiAndMarkBytes) {
     if (GetACP() != 1252)
         GTEST_SKIP() << "the expected bytes are those of code page 1252, the test command's locale";
@@ -107,4 +109,36 @@ TEST(OutputFile, CreationReplacesAnExistingFileAndFailsInAMissingFolder) {
 
     EXPECT_FALSE(CreateOutputFile(file, folder.File(L"missing\\a.txt").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// Under a double-byte code page the 8191-byte cut of a piece falls between two characters: a lead
+// byte left at the end would swallow the character after it. Runs under code page 936 (the
+// export_cp936_cuts test sets the locale and CQ_EXPECT_ACP); skipped in other locales.
+TEST(AnsiCodePage936, PiecesAreCutBetweenCharacters) {
+    const char* expected = std::getenv("CQ_EXPECT_ACP");
+    if (GetACP() != 936) {
+        if (expected)
+            FAIL() << "the code page is " << GetACP() << ", not " << expected;
+        GTEST_SKIP() << "needs code page 936";
+    }
+    auto ansi = [](const std::wstring& text) {
+        std::string bytes(text.size() * 2 + 1, '\0');
+        int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0],
+                                    static_cast<int>(bytes.size()), nullptr, nullptr);
+        bytes.resize(static_cast<size_t>(n));
+        return bytes;
+    };
+    const std::wstring han(4096, L'\x4E2D'); // two bytes each: 8192 bytes
+    struct {
+        std::wstring text;
+        std::string bytes;
+        bool quoted;
+    } cases[] = {
+        {han, ansi(han.substr(0, 4095)), false},               // 8190 bytes, not 8191
+        {L"a" + han, ansi(L"a" + han.substr(0, 4095)), false}, // exactly 8191
+        {L"\"" + han + L"\"", ansi(L"\"" + han.substr(0, 4094)) + "\"", true},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(CaptureOutput([&](OutputFile& f) { WriteAnsiText(f, c.text.c_str(), c.quoted); }), c.bytes);
+    }
 }

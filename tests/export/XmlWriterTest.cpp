@@ -41,6 +41,15 @@ TEST(XmlWriter, EscapeKeepsEveryTextReadable) {
         {L"5\x00B0", L"5&#176;"},
         {L"\x4E2D ' \t", L"\x4E2D ' \t"},
         {L"", L""},
+        // Characters XML 1.0 cannot hold become U+FFFD; a whole surrogate pair stays.
+        {L"a\x0001"
+         L"b\x001F\x0008\x000B\x000C",
+         L"a\xFFFD"
+         L"b\xFFFD\xFFFD\xFFFD\xFFFD"},
+        {L"\xD83D\xDE00 \xD83Dx \xDE00y \xDBFF\xD800\xDC00",
+         L"\xD83D\xDE00 \xFFFDx \xFFFDy \xFFFD\xD800\xDC00"},
+        {L"\xFFFE\xFFFF\xFFFD\xFFFC", L"\xFFFD\xFFFD\xFFFD\xFFFC"},
+        {L"end\xD800", L"end\xFFFD"},
     };
     for (auto& c : cases) {
         TextBuffer text;
@@ -103,9 +112,13 @@ TEST(XmlFile, WritesSampleForParsers) {
         {L"1", L"\x4F60\x597D <b>&amp;</b> \"q\" 'a' 20\x00B0", L"", L"\x62A5\x544A.txt"},
         {L"2", L"line one\r\nline two\nline three", L" lead", L"a<b>c&d"},
         {L"3", L"\xD83D\xDE00 smile > \x4E2D\x6587", L"\t", L""},
+        {L"4", L"bell\x0007 esc\x001B nul-ish\x0001 vt\x000B", L"lone \xD800 and \xDFFF", L"\xFFFE\xFFFF"},
     };
     for (auto& r : rows)
         list.Add({r[0], r[1], r[2], r[3]});
+    // What a parser reads: the characters XML cannot hold as U+FFFD.
+    rows[3] = {L"4", L"bell\xFFFD esc\xFFFD nul-ish\xFFFD vt\xFFFD", L"lone \xFFFD and \xFFFD",
+               L"\xFFFD\xFFFD"};
 
     TestFolder folder(L"xml");
     std::wstring xmlPath = folder.File(L"sample.xml");

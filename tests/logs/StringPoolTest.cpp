@@ -80,8 +80,11 @@ TEST_F(StringPoolTest, Utf8TextsAreConvertedAndCut) {
         {"beyond the limit", std::string(40000, 'b'), std::wstring(kLimit, L'b')},
         {"two-byte letter last", std::string(kLimit - 1, 'c') + "\xc3\xa9",
          std::wstring(kLimit - 1, L'c') + L"\u00e9"},
+        // Cut before the pair, never between its halves.
         {"surrogate pair across the limit", std::string(kLimit - 1, 'd') + "\xf0\x9f\x98\x80",
-         std::wstring(kLimit - 1, L'd') + L"\xd83d"},
+         std::wstring(kLimit - 1, L'd')},
+        {"surrogate pair just inside the limit", std::string(kLimit - 2, 'e') + "\xf0\x9f\x98\x80x",
+         std::wstring(kLimit - 2, L'e') + L"\xd83d\xde00"},
     };
     for (const auto& c : cases) {
         int index = Utf8ToPoolIndex(c.utf8.c_str());
