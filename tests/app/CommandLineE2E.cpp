@@ -137,13 +137,15 @@ TEST_F(CommandLineExport, ArgumentsWithoutExportWriteNothing) {
     };
     for (const std::wstring& arguments : cases) {
         SCOPED_TRACE(WideToUtf8(arguments));
+        // The window of an earlier case saves its settings beside the program when it is closed.
+        std::wstring besideProgram = ListFolder(program.Folder());
         ProgramRun run = program.Run(arguments);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(0u, run.exitCode);
         EXPECT_EQ(0, run.messageBoxes);
         EXPECT_EQ(L"", ListFolder(output.Path()));
         if (arguments.rfind(L"/deleteregkey", 0) == 0) {
-            EXPECT_EQ(L"Chronoquaint.exe", ListFolder(program.Folder()));
+            EXPECT_EQ(besideProgram, ListFolder(program.Folder()));
         }
     }
 }
