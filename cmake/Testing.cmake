@@ -12,11 +12,11 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 include(GoogleTest)
 
-# cq_add_test(NAME name SOURCES ... [WINDOWS]) builds one test executable from the product library,
+# cq_add_test(NAME name SOURCES ... [WINDOWS] [ENVIRONMENT VAR=value ...]) builds one test executable from the product library,
 # the program's resources and the shared fixture writers. WINDOWS marks tests that create windows:
 # they share one desktop, focus and clipboard, so ctest runs them one at a time.
 function(cq_add_test)
-    cmake_parse_arguments(T "WINDOWS" "NAME" "SOURCES" ${ARGN})
+    cmake_parse_arguments(T "WINDOWS" "NAME" "SOURCES;ENVIRONMENT" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE cq_test_support cq_core gtest gtest_main)
     if(TARGET cq_res)
@@ -26,6 +26,9 @@ function(cq_add_test)
     set(props)
     if(T_WINDOWS)
         set(props RESOURCE_LOCK desktop)
+    endif()
+    if(T_ENVIRONMENT)
+        list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
     endif()
     gtest_discover_tests(${T_NAME}
         DISCOVERY_MODE PRE_TEST

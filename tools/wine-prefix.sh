@@ -7,7 +7,8 @@ prefix="$1"
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-stamp="$prefix/.chronoquaint-configured"
+# The stamp names the version of these settings: a prefix made with older ones is set up again.
+stamp="$prefix/.chronoquaint-configured-2"
 [ -f "$stamp" ] && exit 0
 
 mkdir -p "$prefix"
@@ -24,6 +25,12 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CLASSES_ROOT\.html]
+@="htmlfile"
+
+[HKEY_CLASSES_ROOT\.htm]
+@="htmlfile"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer]
 "Desktop"="Default"
