@@ -29,6 +29,7 @@ enum SourceKind : int32_t {
     CallMemberFile = 1,
     ChatMsgFile = 2,
     TransferFile = 3,
+    ExportArchive = 4, // messages.json of the client's data export, plain or inside its .tar
 };
 
 // Texts are zero-terminated UTF-8 owned by the reader (the SQLite row or the file buffer); null

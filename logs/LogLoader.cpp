@@ -6,6 +6,7 @@
 
 #include "logs/DbbLogReader.h"
 #include "logs/DirectoryScan.h"
+#include "logs/ExportArchiveReader.h"
 #include "logs/HistoryDbReader.h"
 #include "logs/JoinPath.h"
 #include "logs/ProfileLocator.h"
@@ -40,6 +41,9 @@ bool KindOfDbbFile(const wchar_t* name, SourceKind& kind) {
 
 void LoadFolder(LogSink& sink, const wchar_t* folder) {
     sink.lockedFileCount = 0;
+    // The client's data export, beside its own files or named instead of the folder.
+    if (ReadExportArchives(sink, folder))
+        return;
     wchar_t databasePath[kMaxPath];
     // A profile with main.db keeps its history there; its .dbb files are leftovers.
     if (JoinPath(databasePath, folder, L"main.db") &&

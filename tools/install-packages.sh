@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth cmake ninja-build
           googletest tcl fonts-wqy-microhei fonts-wine libxml2-utils clang libclang-rt-14-dev
-          locales imagemagick dpkg-dev python3 xdotool)
+          locales imagemagick dpkg-dev python3 xdotool rapidjson-dev)
 
 need_root() {
     if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi

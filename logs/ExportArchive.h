@@ -1,0 +1,28 @@
+// Reading the client's data export from any file that can be read at a 64-bit offset: a tar
+// whose members named messages.json are read in turn, or a messages.json itself. Free of Windows
+// headers: the reader of real files (ExportArchiveReader) and the fuzz target both use it.
+#pragma once
+
+#include <cstdint>
+
+#include "logs/LogItem.h"
+
+class ArchiveFile {
+  public:
+    virtual ~ArchiveFile() = default;
+    // Reads up to size bytes at offset; fewer only at the end of the file or on a failure.
+    virtual uint32_t ReadAt(uint64_t offset, void* buffer, uint32_t size) = 0;
+};
+
+// Streams the messages.json that starts at offset and is at most length bytes long (a length
+// past the file's end reads to the end) and delivers its entries. Damage ends the reading; what
+// was read before it is delivered.
+void ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink);
+
+enum ExportFileForm {
+    TarOrMessages, // a tar when its first block is a tar header, else a messages.json
+    TarOnly,
+    MessagesOnly,
+};
+
+void ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink);

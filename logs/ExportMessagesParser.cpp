@@ -1,0 +1,360 @@
+// The messages.json of a data export, read as a stream of JSON events: the document is never
+// held, only the message being read. RapidJSON's SAX reader runs iteratively (a deeply nested
+// input cannot exhaust the stack), hands numbers over as text and leaves the UTF-8 of strings
+// unchecked: the list's conversion replaces bad sequences, so one bad byte loses no history.
+#include <cstdlib>
+#include <cstring>
+
+#include "logs/ExportArchive.h"
+#include "logs/ExportEntries.h"
+
+#include <rapidjson/reader.h>
+
+namespace {
+
+constexpr uint32_t kReadChunkSize = 256 * 1024;
+
+// The input of the reader: the member's bytes in chunks, ending in a zero byte (RapidJSON's
+// sign for the end of a stream) after the last one or at the first failed read.
+class ChunkStream {
+  public:
+    using Ch = char;
+
+    ChunkStream(ArchiveFile& file, uint64_t offset, uint64_t length, char* buffer)
+        : file_(file), offset_(offset), left_(length), buffer_(buffer) {
+        Read();
+    }
+
+    Ch Peek() const { return *current_; }
+    Ch Take() {
+        Ch c = *current_;
+        Read();
+        return c;
+    }
+    size_t Tell() const { return static_cast<size_t>(count_ + static_cast<uint64_t>(current_ - buffer_)); }
+
+    // Never written to.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    size_t PutEnd(Ch*) { return 0; }
+
+  private:
+    void Read() {
+        if (current_ < last_) {
+            ++current_;
+            return;
+        }
+        if (ended_)
+            return;
+        count_ += readCount_;
+        uint32_t want = left_ < kReadChunkSize ? static_cast<uint32_t>(left_) : kReadChunkSize;
+        readCount_ = want ? file_.ReadAt(offset_, buffer_, want) : 0;
+        offset_ += readCount_;
+        left_ -= readCount_;
+        current_ = buffer_;
+        if (readCount_ < want || readCount_ == 0 || left_ == 0) {
+            buffer_[readCount_] = '\0';
+            last_ = buffer_ + readCount_;
+            ended_ = true;
+        } else {
+            last_ = buffer_ + readCount_ - 1;
+        }
+    }
+
+    ArchiveFile& file_;
+    uint64_t offset_;
+    uint64_t left_;
+    char* buffer_;
+    char* current_ = nullptr;
+    char* last_ = nullptr;
+    uint64_t count_ = 0;
+    uint32_t readCount_ = 0;
+    bool ended_ = false;
+};
+
+// A text taken from the stream; absent until set (a JSON null or another type leaves it absent).
+struct Field {
+    ByteBuffer buffer;
+    bool present = false;
+
+    void Set(const char* text, size_t length) {
+        present = false;
+        buffer.length = 0;
+        if (!buffer.Reserve(length + 1))
+            return;
+        memcpy(buffer.data, text, length);
+        buffer.data[length] = 0;
+        buffer.length = length + 1;
+        present = true;
+    }
+    const char* Get() const { return present ? buffer.data : nullptr; }
+};
+
+enum Frame : uint8_t { RootFrame, ConversationsFrame, ConversationFrame, MessageListFrame, MessageFrame, PropertiesFrame };
+
+enum FieldKey : uint8_t {
+    NoKey,
+    UserIdKey,
+    ConversationsKey,
+    IdKey,
+    DisplayNameKey,
+    MessageListKey,
+    ArrivalTimeKey,
+    TypeKey,
+    ContentKey,
+    ConversationIdKey,
+    FromKey,
+    PropertiesKey,
+    DeleteTimeKey,
+    ServerGeneratedKey,
+};
+
+struct KeyName {
+    Frame frame;
+    const char* name;
+    FieldKey key;
+};
+
+const KeyName kKeys[] = {
+    {RootFrame, "userId", UserIdKey},
+    {RootFrame, "conversations", ConversationsKey},
+    {ConversationFrame, "id", IdKey},
+    {ConversationFrame, "displayName", DisplayNameKey},
+    {ConversationFrame, "MessageList", MessageListKey},
+    {MessageFrame, "id", IdKey},
+    {MessageFrame, "displayName", DisplayNameKey},
+    {MessageFrame, "originalarrivaltime", ArrivalTimeKey},
+    {MessageFrame, "messagetype", TypeKey},
+    {MessageFrame, "content", ContentKey},
+    {MessageFrame, "conversationid", ConversationIdKey},
+    {MessageFrame, "from", FromKey},
+    {MessageFrame, "properties", PropertiesKey},
+    {PropertiesFrame, "deletetime", DeleteTimeKey},
+    {PropertiesFrame, "isserversidegenerated", ServerGeneratedKey},
+};
+
+constexpr int kMaxFrames = 8; // the deepest known place is a message's properties, six down
+
+bool IsTrueText(const char* text, size_t length) {
+    return (length == 4 && (strncmp(text, "true", 4) == 0 || strncmp(text, "True", 4) == 0)) ||
+           (length == 1 && text[0] == '1');
+}
+
+// Follows where in the document each event is; anything outside the known places (unknown keys,
+// values of an unexpected type, another shape altogether) is passed over whole.
+class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MessagesHandler> {
+  public:
+    explicit MessagesHandler(LogSink& sink) : entries_(sink) {}
+
+    bool Default() { return Scalar(nullptr, 0, false); }
+    bool Null() { return Scalar(nullptr, 0, false); }
+    bool Bool(bool value) { return Scalar(nullptr, 0, value); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return Scalar(text, length, false); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        // A number is taken only where a time mark may be one; elsewhere it counts as absent.
+        return key_ == DeleteTimeKey ? Scalar(text, length, false) : Scalar(nullptr, 0, false);
+    }
+
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (skipDepth_)
+            return true;
+        key_ = NoKey;
+        Frame frame = frames_[depth_ - 1];
+        for (const KeyName& name : kKeys) {
+            if (name.frame == frame && strlen(name.name) == length && memcmp(name.name, text, length) == 0) {
+                key_ = name.key;
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool StartObject() {
+        if (skipDepth_ || depth_ >= kMaxFrames)
+            return Skip();
+        if (depth_ == 0)
+            return Push(RootFrame);
+        Frame parent = frames_[depth_ - 1];
+        if (parent == ConversationsFrame) {
+            conversationId_.present = false;
+            conversationName_.present = false;
+            entries_.BeginConversation();
+            return Push(ConversationFrame);
+        }
+        if (parent == MessageListFrame) {
+            BeginMessage();
+            return Push(MessageFrame);
+        }
+        if (parent == MessageFrame && key_ == PropertiesKey)
+            return Push(PropertiesFrame);
+        return Skip();
+    }
+
+    bool StartArray() {
+        if (skipDepth_ || depth_ == 0 || depth_ >= kMaxFrames)
+            return Skip();
+        Frame parent = frames_[depth_ - 1];
+        if (parent == RootFrame && key_ == ConversationsKey)
+            return Push(ConversationsFrame);
+        if (parent == ConversationFrame && key_ == MessageListKey)
+            return Push(MessageListFrame);
+        return Skip();
+    }
+
+    bool EndObject(rapidjson::SizeType) { return End(); }
+    bool EndArray(rapidjson::SizeType) { return End(); }
+
+    // At the end of the document, or where it was damaged.
+    void Finish() {
+        bool open = false;
+        for (int i = 0; i < depth_; i++)
+            open = open || frames_[i] == ConversationFrame;
+        entries_.Finish(open, conversationId_.Get(), conversationName_.Get());
+    }
+
+  private:
+    bool Skip() {
+        ++skipDepth_;
+        return true;
+    }
+
+    bool Push(Frame frame) {
+        frames_[depth_++] = frame;
+        key_ = NoKey;
+        return true;
+    }
+
+    bool End() {
+        if (skipDepth_) {
+            --skipDepth_;
+            key_ = NoKey;
+            return true;
+        }
+        if (depth_ == 0)
+            return true;
+        Frame frame = frames_[--depth_];
+        if (frame == MessageFrame)
+            EndMessage();
+        else if (frame == ConversationFrame)
+            entries_.EndConversation(conversationId_.Get(), conversationName_.Get());
+        key_ = NoKey;
+        return true;
+    }
+
+    // A value at the current place: text (null for a null or a value of another type), or a flag.
+    bool Scalar(const char* text, size_t length, bool flag) {
+        if (skipDepth_ || depth_ == 0)
+            return true;
+        Frame frame = frames_[depth_ - 1];
+        Field* field = nullptr;
+        switch (key_) {
+        case UserIdKey:
+            if (text) {
+                Field owner;
+                owner.Set(text, length);
+                entries_.SetOwner(owner.Get());
+            }
+            break;
+        case IdKey:
+            field = frame == ConversationFrame ? &conversationId_ : &messageId_;
+            break;
+        case DisplayNameKey:
+            field = frame == ConversationFrame ? &conversationName_ : &displayName_;
+            break;
+        case ArrivalTimeKey:
+            field = &arrivalTime_;
+            break;
+        case TypeKey:
+            field = &type_;
+            break;
+        case ContentKey:
+            field = &content_;
+            break;
+        case ConversationIdKey:
+            field = &messageConversation_;
+            break;
+        case FromKey:
+            field = &from_;
+            break;
+        case DeleteTimeKey:
+            deleted_ = text && length > 0 && !(length == 1 && text[0] == '0');
+            break;
+        case ServerGeneratedKey:
+            serverGenerated_ = flag || (text && IsTrueText(text, length));
+            break;
+        default:
+            break;
+        }
+        if (field) {
+            if (text)
+                field->Set(text, length);
+            else
+                field->present = false;
+        }
+        key_ = NoKey;
+        return true;
+    }
+
+    void BeginMessage() {
+        ++position_;
+        Field* fields[] = {&messageId_, &displayName_, &arrivalTime_, &type_, &content_, &messageConversation_, &from_};
+        for (Field* field : fields)
+            field->present = false;
+        deleted_ = false;
+        serverGenerated_ = false;
+    }
+
+    void EndMessage() {
+        ExportMessage message;
+        message.position = position_;
+        message.id = messageId_.Get();
+        message.displayName = displayName_.Get();
+        message.arrivalTime = arrivalTime_.Get();
+        message.type = type_.Get();
+        message.content = content_.Get();
+        message.conversationId = messageConversation_.Get();
+        message.from = from_.Get();
+        message.deleted = deleted_;
+        message.serverGenerated = serverGenerated_;
+        message.listConversationId = conversationId_.Get();
+        entries_.AddMessage(message);
+    }
+
+    ExportEntryBuilder entries_;
+    Frame frames_[kMaxFrames] = {};
+    int depth_ = 0;
+    uint32_t skipDepth_ = 0;
+    FieldKey key_ = NoKey;
+    uint32_t position_ = 0;
+
+    Field conversationId_;
+    Field conversationName_;
+    Field messageId_;
+    Field displayName_;
+    Field arrivalTime_;
+    Field type_;
+    Field content_;
+    Field messageConversation_;
+    Field from_;
+    bool deleted_ = false;
+    bool serverGenerated_ = false;
+};
+
+} // namespace
+
+void ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink) {
+    // One spare byte for the zero that ends the stream.
+    char* buffer = static_cast<char*>(malloc(kReadChunkSize + 1));
+    if (!buffer)
+        return;
+    {
+        ChunkStream stream(file, offset, length, buffer);
+        MessagesHandler handler(sink);
+        rapidjson::Reader reader;
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
+                     rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+        handler.Finish();
+    }
+    free(buffer);
+}

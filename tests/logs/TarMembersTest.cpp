@@ -1,0 +1,135 @@
+// Finding messages.json members by walking a tar's headers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "logs/TarMembers.h"
+#include "tests/support/ExportArchiveWriter.h"
+#include "tests/support/RecordingSink.h"
+
+namespace {
+
+std::string OneMessage(const char* text) {
+    JsonMessage m;
+    m.content = text;
+    return ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "A", {MessageJson(m)})});
+}
+
+std::vector<std::string> Texts(const std::string& archive, ExportFileForm form = TarOrMessages) {
+    MemoryArchiveFile file(archive);
+    RecordingSink sink;
+    ReadExportFile(file, form, sink);
+    std::vector<std::string> texts;
+    for (const RecordedItem& item : sink.items)
+        texts.push_back(item.chatMessage.text);
+    return texts;
+}
+
+std::string LongNameMember(const std::string& name, const std::string& data) {
+    TarMember longName{"././@LongLink", name + '\0', 'L'};
+    std::string archive = TarArchive({longName, {name.substr(0, 100), data}});
+    return archive;
+}
+
+std::string PaxMember(const std::string& name, const std::string& data) {
+    // Each record starts with its own length in decimal, that number's digits included.
+    std::string body = " path=" + name + "\n";
+    size_t length = body.size() + 1;
+    while (std::to_string(length).size() + body.size() != length)
+        length++;
+    std::string pax = "9 a=bcde\n" + std::to_string(length) + body;
+    return TarArchive({{"PaxHeaders/x", pax, 'x'}, {"truncated", data}});
+}
+
+TEST(TarMembers, FindsMessagesJsonAtAnyDepth) {
+    std::string longFolder(120, 'f');
+    const struct {
+        const char* what;
+        std::string archive;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"at the top", TarArchive({{"endpoints.json", "[]"}, {"messages.json", OneMessage("top")}}), {"top"}},
+        {"in a folder",
+         TarArchive({{"8_live_.cid.ab_export/", "", '5'}, {"8_live_.cid.ab_export/messages.json", OneMessage("deep")}}),
+         {"deep"}},
+        {"after media", TarArchive({{"media/0-a.1.jpg", std::string(3000, 'x')}, {"media/0-a.json", "{}"},
+                                    {"./a/b/c/Messages.JSON", OneMessage("after")}}),
+         {"after"}},
+        {"two of them", TarArchive({{"messages.json", OneMessage("one")}, {"old/messages.json", OneMessage("two")}}),
+         {"one", "two"}},
+        {"a GNU long name", LongNameMember(longFolder + "/messages.json", OneMessage("long")), {"long"}},
+        {"a pax path", PaxMember(longFolder + "/messages.json", OneMessage("pax")), {"pax"}},
+        {"none", TarArchive({{"endpoints.json", "[]"}, {"messages.json.bak", OneMessage("no")},
+                             {"media/messages.json", "", '5'}, {"link/messages.json", "", '2'}}),
+         {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Texts(c.archive), c.texts) << c.what;
+}
+
+TEST(TarMembers, DamageEndsTheWalkKeepingWhatCameBefore) {
+    std::string first = TarArchive({{"messages.json", OneMessage("first")}});
+    first.resize(first.size() - 1024); // without the end blocks
+    std::string second = TarArchive({{"b/messages.json", OneMessage("second")}});
+
+    std::string badChecksum = second;
+    badChecksum[0] ^= 1;
+    EXPECT_EQ(Texts(first + badChecksum), (std::vector<std::string>{"first"}));
+
+    // A size that runs past the end of the file: the member is read as far as it goes.
+    std::string json = OneMessage("cut off");
+    std::string past = TarHeaderBlock("messages.json", 1u << 30) + json;
+    EXPECT_EQ(Texts(past), (std::vector<std::string>{"cut off"}));
+    std::string cutJson = TarHeaderBlock("messages.json", json.size()) + json.substr(0, json.size() - 3);
+    EXPECT_EQ(Texts(cutJson), (std::vector<std::string>{"cut off"}));
+
+    // Sizes near 2^64 in base 256 must not wrap the walk back to the start.
+    std::string huge = TarHeaderBlock("media/x", 0);
+    huge[124] = static_cast<char>(0x80);
+    for (int i = 125; i < 136; i++)
+        huge[i] = static_cast<char>(0xFF);
+    unsigned sum = 0;
+    std::memset(&huge[148], ' ', 8);
+    for (unsigned char c : huge)
+        sum += c;
+    snprintf(&huge[148], 8, "%06o", sum);
+    huge[155] = ' ';
+    EXPECT_EQ(Texts(first + huge + second), (std::vector<std::string>{"first"}));
+
+    // Not a tar: nothing when only a tar will do, the JSON when either will.
+    EXPECT_EQ(Texts(OneMessage("plain"), TarOnly), std::vector<std::string>{});
+    EXPECT_EQ(Texts(OneMessage("plain")), (std::vector<std::string>{"plain"}));
+    EXPECT_EQ(Texts(first, MessagesOnly), std::vector<std::string>{});
+}
+
+TEST(TarMembers, HeaderFields) {
+    TarHeader header;
+    std::string block = TarHeaderBlock("a/messages.json", 0777);
+    ASSERT_EQ(ReadTarHeader(reinterpret_cast<const uint8_t*>(block.data()), header), TarMemberBlock);
+    EXPECT_STREQ(header.name, "a/messages.json");
+    EXPECT_EQ(header.size, 0777u);
+    EXPECT_EQ(header.type, '0');
+    std::string prefixed = TarHeaderBlock("messages.json", 5);
+    std::memcpy(&prefixed[345], "some/prefix", 11);
+    std::memset(&prefixed[148], ' ', 8);
+    unsigned sum = 0;
+    for (unsigned char c : prefixed)
+        sum += c;
+    snprintf(&prefixed[148], 8, "%06o", sum);
+    prefixed[155] = ' ';
+    ASSERT_EQ(ReadTarHeader(reinterpret_cast<const uint8_t*>(prefixed.data()), header), TarMemberBlock);
+    EXPECT_STREQ(header.name, "some/prefix/messages.json");
+    std::string zero(512, '\0');
+    EXPECT_EQ(ReadTarHeader(reinterpret_cast<const uint8_t*>(zero.data()), header), TarEndBlock);
+    std::string text(512, 'a');
+    EXPECT_EQ(ReadTarHeader(reinterpret_cast<const uint8_t*>(text.data()), header), TarDamagedBlock);
+    EXPECT_TRUE(IsMessagesJsonName("messages.json"));
+    EXPECT_TRUE(IsMessagesJsonName("x/y/MESSAGES.json"));
+    EXPECT_FALSE(IsMessagesJsonName("x/messages.json/"));
+    EXPECT_FALSE(IsMessagesJsonName("old-messages.json"));
+}
+
+} // namespace
