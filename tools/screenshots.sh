@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Pictures of the real window on a demo profile, for people to look at (never compared by a
+# test): build/screenshots/*.png. Runs on a private X server under the build's Wine prefix.
+#   bash tools/screenshots.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${CQ_BUILD_DIR:-$root/build}"
+cd "$root"
+bash tools/build.sh "$build" Chronoquaint window_probe
+
+shots="$build/screenshots"
+app="$shots/app"
+profile="$shots/profile"
+rm -rf "$shots"
+mkdir -p "$app" "$profile"
+cp "$build/Chronoquaint.exe" "$app/"
+python3 tools/make-demo-profile.py --out "$profile" >/dev/null
+
+# The program's own language, for the texts and for the dates and times of the list.
+export LC_ALL=zh_CN.UTF-8
+source tools/test-session.sh
+start_test_session "$build"
+trap stop_test_session EXIT
+probe() { wine "$build/window_probe.exe" "$@"; }
+shot() {
+    sleep "${2:-0.5}"
+    import -window root "$shots/$1.png"
+    echo "$shots/$1.png"
+}
+# The centre of a rectangle that the probe prints as "x y width height".
+centre() { read -r x y w h <<<"$(probe rect "$@" | tr -d '\r')"; echo "$((x + w / 2)) $((y + h / 2))"; }
+start() {
+    wine "$app/Chronoquaint.exe" /logsfolder "$(winepath -w "$profile")" &
+    program_pid=$!
+    probe wait 120000 >/dev/null
+}
+stop() {
+    probe close >/dev/null || true
+    wait "$program_pid" || true
+}
+
+start
+shot 01-window
+read -r cx cy <<<"$(centre header 2)"
+xdotool mousemove "$cx" "$cy" click 1
+sleep 0.5
+xdotool click 1
+xdotool mousemove 900 700
+shot 02-sorted-by-time-descending
+probe menu o >/dev/null
+shot 03-options-menu
+xdotool key Escape Escape
+sleep 0.3
+# Tooltips and clicks need the active window, and a probe that starts takes the activation: the
+# places first, then a click on an empty place of the status bar before each step.
+read -r tx ty <<<"$(centre toolbar 2)"
+# A row is as wide as all its columns: a point near its left end.
+read -r rx ry rw rh <<<"$(probe rect row 3 | tr -d '\r')"
+rx=$((rx + 60))
+ry=$((ry + rh / 2))
+activate() {
+    xdotool mousemove 100 "$((ty + 412))" click 1
+    sleep 0.3
+}
+activate
+cx="$tx"
+cy="$ty"
+xdotool mousemove "$((cx - 3))" "$cy"
+sleep 0.3
+xdotool mousemove "$cx" "$cy"
+shot 04-toolbar-tooltip 2
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool click 3
+shot 05-context-menu
+xdotool key Escape
+stop
+
+# A translation of a few menu texts beside the program.
+{
+    printf '\xff\xfe'
+    printf '[menu_102]\r\n70001=&File\r\n40024=Choose the Skype &logs folder\r\n40001=&Save selected items\r\n40009=&Properties\r\n40002=E&xit\r\n' |
+        iconv -f UTF-8 -t UTF-16LE
+} >"$app/Chronoquaint_lng.ini"
+start
+probe menu f >/dev/null
+shot 06-language-file-menu
+probe cancel >/dev/null
+stop
