@@ -2,6 +2,7 @@
 #include "export/WindowActions.h"
 
 #include "export/ExportFormat.h"
+#include "export/HistorySourceFile.h"
 #include "export/SaveItems.h"
 #include "ui/ErrorMessage.h"
 #include "ui/MainWindow.h"
@@ -16,6 +17,11 @@ void SaveSelectedItems(MainWindow& window) {
         return;
     // Kept for the next save dialog, also after a restart.
     window.options->saveFilterIndex = filterIndex;
+    // Replacing a file that the load reads would destroy the client's history.
+    if (IsHistorySourceFile(path, window.options->logsFolder)) {
+        ShowErrorMessage(ERROR_ACCESS_DENIED, window.window);
+        return;
+    }
     if (!SaveItemsToFile(window.list, path, filterIndex, false, true))
         ShowErrorMessage(0, window.window);
 }

@@ -377,6 +377,26 @@ TEST_F(MainWindowTest, SaveSelectedGoesThroughTheSaveDialog) {
     }
     CloseHandle(held);
     EXPECT_EQ(ReadWholeFile(locked), "x");
+
+    // The client's database, however the path is spelled, is never replaced.
+    std::string database = ReadWholeFile(profile.File(L"main.db"));
+    std::wstring spelled = profile.Path() + L"\\.\\MAIN.DB";
+    {
+        ModalAnswer answer([&](HWND dialog) {
+            if (GetDlgItem(dialog, 0x47C)) {
+                SetDlgItemTextW(dialog, 0x47C, spelled.c_str());
+                PressButton(dialog, IDOK);
+            } else if (GetDlgItem(dialog, IDYES)) {
+                PressButton(dialog, IDYES);
+            } else {
+                PressButton(dialog, IDOK);
+            }
+        });
+        w.Command(IDM_SAVE_SELECTED);
+        ASSERT_FALSE(answer.texts.empty());
+        EXPECT_EQ(answer.texts.back().rfind(L"Error 5: ", 0), 0u) << WideToUtf8(answer.texts.back());
+    }
+    EXPECT_EQ(ReadWholeFile(profile.File(L"main.db")), database);
 }
 
 TEST_F(MainWindowTest, HtmlReportsAreWrittenAndOpenedByTheShell) {
