@@ -8,6 +8,13 @@ Two layouts:
                 Messages (the columns the program reads and some of the others around them)
   --format dbb  an old profile: callmember256.dbb, chatmsg256.dbb, chatmsg512.dbb, ...,
                 transfer512.dbb record files, each record padded to its file's slot size
+  --archive     the newer clients' data export instead: <id>_export.tar holding messages.json,
+                endpoints.json and a few media/ files, with every variation such exports are
+                known to have (null thread properties of one-to-one chats, member lists as
+                strings and as objects, null names, times with and without fractions, keys in
+                another order, unknown keys and types, edits, deletions, server-side duplicates,
+                calls started/ended/missed/started only, group calls, each kind of file message,
+                system messages); --expect FILE writes the entries a reader should show per kind
 
 Every kind of entry is written: incoming, outgoing and unknown-direction calls, chat messages
 (with markup, Chinese and emoji text, and a few system messages of other kinds that the program
@@ -23,8 +30,10 @@ Usage:
       --calls 100000 --transfers 100000
   # an old-style profile:
   python3 tools/make-demo-profile.py --out /tmp/old-profile --format dbb --messages 2000
+  # a data-export archive beside a profile's main.db (another seed: another history):
+  python3 tools/make-demo-profile.py --out /tmp/profile --archive --seed 7
 
-An existing main.db or .dbb file of the same names in the folder is replaced. The counts of what
+An existing main.db, .dbb or archive file of the same names in the folder is replaced. The counts of what
 was written and the time taken are printed.
 """
 
@@ -33,8 +42,11 @@ import getpass
 import os
 import random
 import sqlite3
+import io
+import json
 import struct
 import sys
+import tarfile
 import time
 
 SEED = 20130624
@@ -355,6 +367,315 @@ def write_dbb_files(folder, rng, args):
     return sorted(written), [calls.kinds, transfers.kinds, messages.kinds]
 
 
+# --- data-export archive -----------------------------------------------------------------------
+
+OWN_IDENTITY = "8:live:.cid.d3m0c0ffee"
+EXPORT_BASE_TIME = 1700000000  # 2023-11-14: exports are of newer clients
+
+SYSTEM_TYPES = ["ThreadActivity/AddMember", "ThreadActivity/DeleteMember", "ThreadActivity/TopicUpdate",
+                "ThreadActivity/PictureUpdate", "ThreadActivity/RoleUpdate", "EndToEndEncryption/Start",
+                "Poll", "Notice", "PopCard", "Translation", "RichText/Contacts", "RichText/Location",
+                "RichText/Media_Card", "Event/BingBot", "InviteFreeRelationshipChanged/Initialized"]
+UNKNOWN_TYPES = ["RichText/Sticker", "Event/FutureThing", "Signal/Flamingo"]
+FILE_TYPES = ["RichText/Media_GenericFile", "RichText/UriObject", "RichText/Media_Video",
+              "RichText/Media_AudioMsg", "RichText/Media_CallRecording", "RichText/Files"]
+EXPORT_TEXTS = PLAIN_TEXTS + [
+    "<at id=\"8:live:.cid.d3m0c0ffee\">Demo User</at> look at this",
+    "<quote author=\"8:alice.wong\" timestamp=\"1700000000\">old words</quote>new words",
+    "<blockquote>quoted</blockquote> indeed",
+    "<s raw_pre=\"~\" raw_post=\"~\">wrong</s> right",
+    "it&#39;s fine",
+]
+
+
+def identity_of(index, handle):
+    """Newer accounts as live:.cid ids, some older skype names, a bot and an e-mail contact."""
+    if handle == "echo123":
+        return "28:echo123"
+    if handle.startswith("+"):
+        return "2:demo.contact%d@example.com" % index
+    if handle.startswith("live:"):
+        return "8:" + handle
+    if index % 3 == 0:
+        return "8:" + handle
+    return "8:live:.cid.%012x" % (0x5EED0000 + index * 7919)
+
+
+def export_time(seconds, rng):
+    """UTC ISO 8601: mostly milliseconds, sometimes none, sometimes more digits."""
+    stamp = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds))
+    roll = rng.random()
+    if roll < 0.07:
+        return stamp + "Z"
+    if roll < 0.09:
+        return stamp + ".%06dZ" % rng.randrange(1000000)
+    return stamp + ".%03dZ" % rng.randrange(1000)
+
+
+class ExportHistory:
+    """Messages per conversation, and the entries a reader should show, counted per kind."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.next_id = 1
+        self.conversations = {}
+        self.order = []
+        self.expected = {"chat": 0, "incoming": 0, "outgoing": 0, "send": 0, "receive": 0, "unknown": 0}
+        self.media = []
+
+    def conversation(self, conv_id, display_name, thread_properties):
+        if conv_id not in self.conversations:
+            self.conversations[conv_id] = {"id": conv_id, "displayName": display_name,
+                                           "threadProperties": thread_properties, "messages": []}
+            self.order.append(conv_id)
+        return self.conversations[conv_id]
+
+    def add(self, conv, when, message_type, sender, sender_name, content, properties=None):
+        rng = self.rng
+        self.next_id += 1
+        message = {
+            "id": str(when * 1000 + self.next_id % 1000),
+            "displayName": sender_name,
+            "originalarrivaltime": export_time(when, rng),
+            "messagetype": message_type,
+            "version": float(when * 1000 + self.next_id % 1000),
+            "content": content,
+            "conversationid": conv["id"],
+            "from": sender,
+            "properties": properties,
+            "amsreferences": None,
+        }
+        if rng.random() < 0.05:
+            message["skypeguid"] = "x-%08x" % rng.getrandbits(32)
+        if rng.random() < 0.05:
+            keys = list(message)
+            rng.shuffle(keys)
+            message = {key: message[key] for key in keys}
+        conv["messages"].append((when, self.next_id, message))
+        return message
+
+
+class ExportPeople:
+    """Identities of the contacts, and the conversation of each chat name, made when first used."""
+
+    def __init__(self, rng, history):
+        self.rng = rng
+        self.history = history
+        self.names = dict(CONTACTS)
+        self.identities = {handle: identity_of(i, handle) for i, (handle, _) in enumerate(CONTACTS)}
+        self.groups = []
+
+    def dialog(self, handle):
+        index = [c[0] for c in CONTACTS].index(handle)
+        display = self.names[handle] if index % 8 != 5 else None
+        return self.history.conversation(self.identities[handle], display, None)
+
+    def chat(self, chat):
+        if chat.startswith("#"):
+            return self.dialog(chat.split("$", 1)[1].split(";", 1)[0])
+        existing = self.history.conversations.get(chat) or self.history.conversations.get(
+            "19:%s@p2p.thread.skype" % chat[3:25])
+        if existing:
+            return existing
+        index = len(self.groups)
+        members = [self.identities[m[0]] for m in self.rng.sample(CONTACTS, 4)] + [OWN_IDENTITY]
+        if index % 6 == 0:
+            conv_id = "19:%s@p2p.thread.skype" % chat[3:25]
+            props = {"membercount": len(members), "members": json.dumps(members)}
+        elif index % 6 == 1:
+            conv_id = chat
+            props = {"membercount": len(members), "topic": "Team %d" % index,
+                     "members": json.dumps([{"MemberMri": m, "Role": "User"} for m in members])}
+        else:
+            conv_id = chat
+            props = {"membercount": len(members), "topic": "Group %d" % index, "members": json.dumps(members),
+                     "lastleaveat": None}
+        conv = self.history.conversation(conv_id, "Group %d" % index, props)
+        self.groups.append(conv)
+        return conv
+
+
+def export_chat_messages(rng, history, args, people):
+    identities, names = people.identities, people.names
+    system_index = 0
+    for row in generate_messages(rng, args.messages, args.system_every):
+        _, chat, author, dispname, _, timestamp, chatmsg_type, _ = row
+        when = timestamp - FIRST_TIME + EXPORT_BASE_TIME
+        conv = people.chat(chat)
+        mine = author == OWN_HANDLE
+        sender = OWN_IDENTITY if mine else identities[author]
+        sender_name = None if mine and rng.random() < 0.1 else (OWN_NAME if mine else names[author])
+        if chatmsg_type != 3:
+            history.add(conv, when, SYSTEM_TYPES[system_index % len(SYSTEM_TYPES)], sender, sender_name,
+                        "<addmember><eventtime>%d</eventtime><initiator>%s</initiator></addmember>" % (when, sender))
+            system_index += 1
+            continue
+        body = rng.choice(EXPORT_TEXTS)
+        roll = rng.random()
+        if roll < 0.3:
+            message_type = "Text"
+            body = body.replace("<", "").replace(">", "") if "<" in body else body
+        else:
+            message_type = "RichText"
+        properties = None
+        if roll > 0.98:
+            body += "<e_m a=\"%s\" ts_ms=\"%d\" t=\"61\"/>" % (sender.split(":", 1)[1], when * 1000)
+            properties = {"edittime": str(when * 1000 + 5000)}
+        elif roll > 0.97:
+            properties = {"urlpreviews": "[{\"url\":\"https://example.org\"}]"}
+        history.add(conv, when, message_type, sender, sender_name, body, properties)
+        history.expected["chat"] += 1
+        extra = rng.random()
+        if extra < 0.006:
+            # The server's own copy of the same message: not shown.
+            history.add(conv, when, message_type, sender, sender_name, body, {"isserversidegenerated": True})
+        elif extra < 0.012:
+            history.add(conv, when + 1, message_type, sender, sender_name, "",
+                        {"deletetime": str(when * 1000 + 2000)})
+        elif extra < 0.013:
+            history.add(conv, when + 1, rng.choice(UNKNOWN_TYPES), sender, sender_name, "something new")
+            history.expected["unknown"] += 1
+
+
+def part_list(phase, call_id, parts):
+    out = "<partlist type=\"%s\" alt=\"\" callId=\"%s\">" % (phase, call_id)
+    for identity, name, duration in parts:
+        out += "<part identity=\"%s\"><name>%s</name>" % (identity, name)
+        if duration is not None:
+            out += "<duration>%.2f</duration>" % duration
+        out += "</part>"
+    return out + "</partlist>"
+
+
+def export_calls(rng, history, args, people):
+    identities = people.identities
+    for row in generate_calls(rng, args.calls):
+        row_id, call_name, handle, name, duration, call_type, _ = row
+        when = int(call_name[2:]) - FIRST_TIME + EXPORT_BASE_TIME
+        call_id = "%08x-%04x-4%03x-a%03x-%012x" % (row_id, rng.getrandbits(16), rng.getrandbits(12),
+                                                  rng.getrandbits(12), rng.getrandbits(48))
+        group = rng.random() < 0.08 and bool(people.groups)
+        conv = rng.choice(people.groups) if group else people.dialog(handle)
+        other = identities[handle]
+        # The part lists sometimes carry identities without their prefix.
+        other_part = other.split(":", 1)[1] if rng.random() < 0.2 else other
+        outgoing = call_type == 2
+        caller, caller_name = (OWN_IDENTITY, OWN_NAME) if outgoing else (other, name)
+        history.add(conv, when, "Event/Call", caller, caller_name,
+                    part_list("started", call_id, [(caller, caller_name, None)]))
+        history.expected["outgoing" if outgoing else "incoming"] += 1
+        if call_type not in (1, 2):
+            continue  # a call whose end the export lacks: started only
+        if duration == 0 and not outgoing:
+            history.add(conv, when + rng.randint(5, 40), "Event/Call", other, name,
+                        part_list("missed", call_id, [(other_part, name, None)]))
+            continue
+        parts = [(OWN_IDENTITY, OWN_NAME, duration + rng.random() * 0.99), (other_part, name, duration + 0.5)]
+        if group:
+            parts.append((identities[rng.choice(CONTACTS)[0]], "Guest", duration * rng.random()))
+        history.add(conv, when + duration + 1, "Event/Call", rng.choice([OWN_IDENTITY, other]), None,
+                    part_list("ended", call_id, parts))
+
+
+def export_files(rng, history, args, people):
+    identities = people.identities
+    for index, row in enumerate(generate_transfers(rng, args.transfers)):
+        row_id, transfer_type, handle, name, _, start, _, _, file_name, size = row
+        when = start - FIRST_TIME + EXPORT_BASE_TIME
+        conv = people.dialog(handle)
+        send = transfer_type == 2
+        sender, sender_name = (OWN_IDENTITY, OWN_NAME) if send else (identities[handle], name)
+        file_type = FILE_TYPES[index % len(FILE_TYPES)]
+        doc_id = "0-weu-d%d-%016x" % (index % 7, rng.getrandbits(64))
+        escaped = file_name.replace("&", "&amp;").replace("\"", "&quot;").replace("<", "&lt;")
+        count = 1
+        if file_type == "RichText/Files":
+            count = 2 if index % 4 == 0 else 1
+            content = "<files alt=\"\">" + "".join(
+                "<file size=\"%s\" index=\"%d\" tid=\"0\" url=\"https://files.example/%s/%d\">%s</file>" %
+                (size, i, doc_id, i, escaped) for i in range(count)) + "</files>"
+        elif file_type == "RichText/UriObject" and index % 2 == 0:
+            content = ("<URIObject uri=\"https://api.example/v1/objects/%s\" url_thumbnail=\"x\" type=\"Picture.1\""
+                       " doc_id=\"%s\" width=\"640\" height=\"480\">To view this shared photo, go to: x"
+                       "<meta type=\"photo\" originalName=\"%s\"/></URIObject>" % (doc_id, doc_id, escaped))
+        else:
+            content = ("<URIObject uri=\"https://api.example/v1/objects/%s\" type=\"File.1\" doc_id=\"%s\">"
+                       "To view this file, go to: <a href=\"https://login.example/%s\">link</a>"
+                       "<OriginalName v=\"%s\"/><FileSize v=\"%s\"/></URIObject>" % (doc_id, doc_id, doc_id, escaped, size))
+        history.add(conv, when, file_type, sender, sender_name, content)
+        history.expected["send" if send else "receive"] += count
+        if index % 25 == 0 and len(history.media) < 200:
+            extension = file_name.rsplit(".", 1)[-1] if "." in file_name else "bin"
+            history.media.append(("media/%s.1.%s" % (doc_id, extension), b"demo file %d\n" % index))
+            history.media.append(("media/%s.json" % doc_id,
+                                  json.dumps({"filename": file_name, "contents": "media/%s.1.%s" % (doc_id, extension)},
+                                             ensure_ascii=False).encode("utf-8")))
+
+
+def write_messages_json(out, history):
+    out.write(('{"userId": %s, "exportDate": "2024-01-02T10:20", "conversations": [' %
+               json.dumps(OWN_IDENTITY)).encode("utf-8"))
+    for number, conv_id in enumerate(history.order):
+        conv = history.conversations[conv_id]
+        # Each message list runs newest first.
+        messages = sorted(conv["messages"], key=lambda m: (m[0], m[1]), reverse=True)
+        head = {"id": conv["id"], "displayName": conv["displayName"], "version": 1700000000000.0,
+                "properties": {"conversationblocked": False, "lastimreceivedtime":
+                               messages[0][2]["originalarrivaltime"] if messages else None},
+                "threadProperties": conv["threadProperties"]}
+        prefix = "," if number else ""
+        # Some conversations give their id and name only after their messages.
+        late = number % 5 == 3
+        head_text = json.dumps(head, ensure_ascii=False)[1:-1]
+        out.write((prefix + "{" + ("" if late else head_text + ", ") + '"MessageList": [').encode("utf-8"))
+        for index, (_, _, message) in enumerate(messages):
+            out.write(((", " if index else "") + json.dumps(message, ensure_ascii=False)).encode("utf-8"))
+        out.write(("]" + (", " + head_text if late else "") + "}").encode("utf-8"))
+    out.write(b"]}")
+
+
+def write_archive(folder, rng, args):
+    history = ExportHistory(rng)
+    people = ExportPeople(rng, history)
+    calllogs = history.conversation("48:calllogs", None, None)
+    export_chat_messages(rng, history, args, people)
+    export_calls(rng, history, args, people)
+    export_files(rng, history, args, people)
+    for i in range(2):
+        history.add(calllogs, EXPORT_BASE_TIME + i * 3600, "Event/CallLog", "48:calllogs", None, "{\"x\":%d}" % i)
+        history.expected["unknown"] += 1
+
+    name = "8_live_.cid.d3m0c0ffee_export.tar"
+    path = os.path.join(folder, name)
+    staging = path + ".messages.json"
+    with open(staging, "wb") as out:
+        write_messages_json(out, history)
+    endpoints = json.dumps({"endpoints": [{"id": "{00000000-0000-0000-0000-000000000001}"}]}).encode("utf-8")
+
+    def info(member_name, size):
+        member = tarfile.TarInfo(member_name)
+        member.size = size
+        member.mtime = EXPORT_BASE_TIME
+        member.mode = 0o644
+        return member
+
+    with tarfile.open(path, "w", format=tarfile.USTAR_FORMAT) as tar:
+        tar.addfile(info("endpoints.json", len(endpoints)), io.BytesIO(endpoints))
+        with open(staging, "rb") as data:
+            tar.addfile(info("messages.json", os.path.getsize(staging)), data)
+        for member_name, data in history.media:
+            tar.addfile(info(member_name, len(data)), io.BytesIO(data))
+    os.remove(staging)
+    kinds = [{"incoming": history.expected["incoming"], "outgoing": history.expected["outgoing"]},
+             {"send": history.expected["send"], "receive": history.expected["receive"]},
+             {"chat": history.expected["chat"]}]
+    if args.expect:
+        with open(args.expect, "w") as out:
+            for kind, count in history.expected.items():
+                out.write("%s %d\n" % (kind, count))
+    return [path], kinds, history.expected
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     where = parser.add_mutually_exclusive_group(required=True)
@@ -362,6 +683,10 @@ def main():
     where.add_argument("--wine-prefix", help="write into Skype/<profile> of this Wine prefix's user")
     parser.add_argument("--profile", default=OWN_HANDLE, help="profile folder name with --wine-prefix")
     parser.add_argument("--format", choices=["db", "dbb"], default="db")
+    parser.add_argument("--archive", action="store_true",
+                        help="write the history as the client's data-export archive instead")
+    parser.add_argument("--expect", help="with --archive: write the entries to be shown per kind to this file")
+    parser.add_argument("--seed", type=int, default=SEED, help="random seed (default %d)" % SEED)
     parser.add_argument("--messages", type=int, default=500, help="chat messages shown (default 500)")
     parser.add_argument("--calls", type=int, default=60, help="call rows (default 60)")
     parser.add_argument("--transfers", type=int, default=40, help="file transfers (default 40)")
@@ -373,9 +698,12 @@ def main():
 
     folder = args.out or wine_profile_folder(args.wine_prefix, args.profile)
     os.makedirs(folder, exist_ok=True)
-    rng = random.Random(SEED)
+    rng = random.Random(args.seed)
     started = time.perf_counter()
-    if args.format == "db":
+    expected = None
+    if args.archive:
+        files, kinds, expected = write_archive(folder, rng, args)
+    elif args.format == "db":
         files, kinds = write_database(folder, rng, args)
     else:
         files, kinds = write_dbb_files(folder, rng, args)
@@ -385,6 +713,13 @@ def main():
     print("profile: %s" % folder)
     for path in files:
         print("  %s (%d bytes)" % (os.path.basename(path), os.path.getsize(path)))
+    if expected is not None:
+        print("archive entries: %d chat messages, %d incoming and %d outgoing calls, %d sent and %d received files"
+              " (plus %d messages of unknown types, not shown)" %
+              (expected["chat"], expected["incoming"], expected["outgoing"], expected["send"], expected["receive"],
+               expected["unknown"]))
+        print("written in %.2f s" % (time.perf_counter() - started))
+        return 0
     print("calls: %d (incoming %d, outgoing %d, unknown direction %d)" %
           (args.calls, calls.get("incoming", 0), calls.get("outgoing", 0), calls.get("unknown", 0)))
     print("transfers: %d (send %d, receive %d)" % (args.transfers, transfers.get("send", 0), transfers.get("receive", 0)))
