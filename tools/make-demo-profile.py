@@ -512,11 +512,8 @@ def export_chat_messages(rng, history, args, people):
             continue
         body = rng.choice(EXPORT_TEXTS)
         roll = rng.random()
-        if roll < 0.3:
-            message_type = "Text"
-            body = body.replace("<", "").replace(">", "") if "<" in body else body
-        else:
-            message_type = "RichText"
+        # Plain texts are Text or RichText; texts with markup only RichText.
+        message_type = "Text" if roll < 0.3 and "<" not in body else "RichText"
         properties = None
         if roll > 0.98:
             body += "<e_m a=\"%s\" ts_ms=\"%d\" t=\"61\"/>" % (sender.split(":", 1)[1], when * 1000)

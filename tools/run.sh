@@ -70,6 +70,13 @@ if [ "$has_profile" -eq 0 ]; then
     mkdir -p "$demo"
     python3 "$root/tools/make-demo-profile.py" --out "$demo"
 fi
+# The demo profile also holds a data-export archive (another history, from another seed), so its
+# entries show beside those of main.db; a demo profile made before archives were read gets one.
+demo="$appdata/Skype/${CQ_DEMO_PROFILE:-demo.user}"
+if [ -f "$demo/main.db" ] && ! compgen -G "$demo/*_export.tar" >/dev/null; then
+    python3 "$root/tools/make-demo-profile.py" --out "$demo" --archive --seed 7 --messages 300 --calls 40 \
+        --transfers 30
+fi
 
 # Host paths after the switches that take a file or folder become Windows paths.
 args=()
