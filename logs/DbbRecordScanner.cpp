@@ -73,9 +73,32 @@ const char* Text(const uint8_t* value) {
     return reinterpret_cast<const char*>(value);
 }
 
-// The zero tail guarantees a terminator within the buffer.
-size_t TextLength(const uint8_t* value) {
-    return strlen(Text(value));
+// How far one record's fields may reach, and the count of what the walk has read.
+struct FieldWalk {
+    const uint8_t* data;
+    size_t end;    // no field of the record reaches this position
+    size_t* steps; // fields looked at and text bytes measured; null when not counted
+};
+
+// Bytes of a value at value that lie before the walk's end.
+size_t Room(const FieldWalk& walk, const uint8_t* value) {
+    size_t offset = static_cast<size_t>(value - walk.data);
+    return offset < walk.end ? walk.end - offset : 0;
+}
+
+// The length of the text at value when its terminator lies before the walk's end. A text that runs
+// on past the record is no field of it: measuring such texts again for every record that they
+// run through is what would make a scan quadratic. (The zero tail ends any text in the buffer.)
+bool MeasureText(const FieldWalk& walk, const uint8_t* value, size_t& length) {
+    size_t room = Room(walk, value);
+    length = strnlen(Text(value), room);
+    if (walk.steps)
+        *walk.steps += length + 1;
+    return length < room;
+}
+
+bool Fits(const FieldWalk& walk, const uint8_t* value, size_t n) {
+    return Room(walk, value) >= n;
 }
 
 uint32_t DecodeNum3(const uint8_t* bytes) {
@@ -91,26 +114,36 @@ void SetDirection(uint8_t value, ActionType one, ActionType two, LogItem& item) 
 }
 
 // The call name holds the start time; the duration field follows it within a few bytes.
-size_t ReadCallName(const uint8_t* value, LogItem& item) {
-    size_t length = TextLength(value);
+bool ReadCallName(const FieldWalk& walk, const uint8_t* value, LogItem& item, size_t& n) {
+    size_t length;
+    if (!MeasureText(walk, value, length))
+        return false;
     item.actionTime = CallNameTime(Text(value));
+    n = length + 1;
     for (size_t k = 0; k <= kCallNameJumpMax; ++k) {
-        if (Matches(value + length + 1 + k, kDurationField))
-            return length + 1 + k;
+        if (Matches(value + length + 1 + k, kDurationField)) {
+            n = length + 1 + k;
+            break;
+        }
     }
-    return length + 1;
+    return true;
 }
 
 // Something of varying size follows the display name of a transfer; the next field starts after
 // the next byte 03 (the lead byte of a text field).
-size_t ReadTransferDisplayName(const uint8_t* value, LogItem& item) {
-    size_t length = TextLength(value);
+bool ReadTransferDisplayName(const FieldWalk& walk, const uint8_t* value, LogItem& item, size_t& n) {
+    size_t length;
+    if (!MeasureText(walk, value, length))
+        return false;
     item.displayName = Text(value);
+    n = length + 1;
     for (size_t k = kDisplayNameJumpMin; k <= kDisplayNameJumpMax; ++k) {
-        if (value[length + 1 + k] == kTextLead)
-            return length + 1 + k;
+        if (value[length + 1 + k] == kTextLead) {
+            n = length + 1 + k;
+            break;
+        }
     }
-    return length + 1;
+    return true;
 }
 
 // Returns the distance from the value to the target field's lead byte, or 0 when none is found.
@@ -123,10 +156,14 @@ size_t FindJumpTarget(const uint8_t* value, size_t first, size_t last, const uin
     return 0;
 }
 
-size_t TextField(const uint8_t* value, const char** field) {
+bool TextField(const FieldWalk& walk, const uint8_t* value, const char** field, size_t& n) {
+    size_t length;
+    if (!MeasureText(walk, value, length))
+        return false;
     if (field)
         *field = Text(value);
-    return TextLength(value) + 1;
+    n = length + 1;
+    return true;
 }
 
 bool IsMarkerAt(const uint8_t* p) {
@@ -173,47 +210,60 @@ uint32_t DecodeTime5(const uint8_t* bytes) {
            static_cast<uint32_t>(bytes[4]) << 28;
 }
 
-bool ParseDbbField(const uint8_t* data, size_t& position, LogItem& item) {
-    const uint8_t* value = data + position + 2;
+namespace {
+
+// ParseDbbField for a walk that no field may leave: a field whose value (or text terminator) lies
+// at or past the walk's end ends the record's fields, as an unknown tag does.
+bool ParseField(const FieldWalk& walk, size_t& position, LogItem& item) {
+    if (walk.steps)
+        ++*walk.steps;
+    if (Room(walk, walk.data + position) < 2)
+        return false;
+    const uint8_t* value = walk.data + position + 2;
     size_t n = 0;
-    switch (ReadUint16(data + position)) {
+    bool fits = true;
+    switch (ReadUint16(walk.data + position)) {
     case kTagCallName:
-        n = ReadCallName(value, item);
+        fits = ReadCallName(walk, value, item, n);
         break;
     case kTagTransferDirection:
-        SetDirection(value[0], ReceiveFile, SendFile, item);
+        if ((fits = Fits(walk, value, 1)))
+            SetDirection(value[0], ReceiveFile, SendFile, item);
         n = 1;
         break;
     case kTagTransferUser:
     case kTagMessageAuthor:
     case kTagCallUser:
-        n = TextField(value, &item.userName);
+        fits = TextField(walk, value, &item.userName, n);
         break;
     case kTagTransferDisplayName:
-        n = ReadTransferDisplayName(value, item);
+        fits = ReadTransferDisplayName(walk, value, item, n);
         break;
     case kTagTransferByte:
     case kTagCallByte:
         n = 1;
+        fits = Fits(walk, value, n);
         break;
     case kTagTransferTime:
     case kTagMessageTime:
-        item.actionTime = UnixTimeToFileTime(DecodeTime5(value));
         n = 5;
+        if ((fits = Fits(walk, value, n)))
+            item.actionTime = UnixTimeToFileTime(DecodeTime5(value));
         break;
     case kTagTransferFiveBytes:
         n = 5;
+        fits = Fits(walk, value, n);
         break;
     case kTagFileName:
-        n = TextField(value, &item.fileName);
+        fits = TextField(walk, value, &item.fileName, n);
         break;
     case kTagTransferText:
     case kTagTransferTail:
-        n = TextField(value, nullptr);
+        fits = TextField(walk, value, nullptr, n);
         break;
     case kTagFileSize:
-        item.fileSize = static_cast<int32_t>(ParseDecimal(Text(value)));
-        n = TextField(value, nullptr);
+        if ((fits = TextField(walk, value, nullptr, n)))
+            item.fileSize = static_cast<int32_t>(ParseDecimal(Text(value)));
         break;
     case kTagTransferJump:
         n = FindJumpTarget(value, kTransferJumpMin, kTransferJumpMax, kFileNameField, kTransferTailField);
@@ -221,14 +271,14 @@ bool ParseDbbField(const uint8_t* data, size_t& position, LogItem& item) {
             return false;
         break;
     case kTagChatId:
-        n = TextField(value, &item.chatId);
+        fits = TextField(walk, value, &item.chatId, n);
         break;
     case kTagMessageDisplayName:
     case kTagCallDisplayName:
-        n = TextField(value, &item.displayName);
+        fits = TextField(walk, value, &item.displayName, n);
         break;
     case kTagMessageBody:
-        n = TextField(value, &item.chatMessage);
+        fits = TextField(walk, value, &item.chatMessage, n);
         break;
     case kTagMessageJump:
         n = FindJumpTarget(value, kMessageJumpMin, kMessageJumpMax, kMessageField, kMessageField);
@@ -237,43 +287,56 @@ bool ParseDbbField(const uint8_t* data, size_t& position, LogItem& item) {
         break;
     case kTagCallDuration:
         // The client writes nothing this program needs after the duration.
-        item.duration = DecodeNum3(value);
+        if (Fits(walk, value, 3))
+            item.duration = DecodeNum3(value);
         return false;
     case kTagCallDirection:
-        SetDirection(value[0], IncomingCall, OutgoingCall, item);
+        if ((fits = Fits(walk, value, 1)))
+            SetDirection(value[0], IncomingCall, OutgoingCall, item);
         n = 1;
         break;
     default:
         return false;
     }
+    if (!fits)
+        return false;
     position += n + kFieldStep;
     return true;
 }
 
-void ScanDbbRecords(const uint8_t* data, size_t size, SourceKind kind, LogSink& sink) {
-    size_t search = 0;
-    for (;;) {
-        size_t marker = FindMarker(data, size, search);
-        if (marker >= size)
-            return;
+} // namespace
+
+bool ParseDbbField(const uint8_t* data, size_t& position, LogItem& item) {
+    return ParseField(FieldWalk{data, SIZE_MAX, nullptr}, position, item);
+}
+
+void ScanDbbRecords(const uint8_t* data, size_t size, SourceKind kind, LogSink& sink, size_t* steps) {
+    size_t marker = FindMarker(data, size, 0);
+    while (marker < size) {
         uint32_t length = ReadUint32(data + marker + kRecordLengthOffset);
-        // Compared in 64 bits: a length near 4 GB must end the file, not wrap the search backwards.
-        if (static_cast<uint64_t>(marker) + length > size)
-            return;
+        // Compared in 64 bits: a length near 4 GB must not wrap the search backwards. A length
+        // that does not fit the file loses its own record only: the search goes on after its marker.
+        if (static_cast<uint64_t>(marker) + length > size) {
+            marker = FindMarker(data, size, marker + 1);
+            continue;
+        }
+        size_t next = FindMarker(data, size, marker + kRecordHeaderSize + length);
 
         LogItem item;
         ClearLogItem(item);
         item.id = ReadUint32(data + marker + kRecordIdOffset);
         item.sourceKind = kind;
-        // The walk is not bounded by the length: it ends on an unknown tag, such as the next
-        // record's marker or the zeros that pad records and follow the data.
+        // A record's fields may run on past its declared end (into padding, or because the length
+        // is too short), but never into the next record the scan visits: the walk ends where that
+        // one begins. After the last record it may read the zeros that follow the data, as every
+        // read past the data does. So no byte is walked for two records, and the scan stays linear.
+        FieldWalk walk{data, next < size ? next : size + kDbbZeroTail, steps};
         size_t position = marker + kFirstTagOffset;
         int accepted = 0;
-        while (ParseDbbField(data, position, item))
+        while (ParseField(walk, position, item))
             ++accepted;
         if (accepted > 0 && KeepRecord(kind, item))
             sink.ReceiveItem(item);
-
-        search = marker + kRecordHeaderSize + length;
+        marker = next;
     }
 }

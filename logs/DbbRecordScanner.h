@@ -23,5 +23,7 @@ uint32_t DecodeTime5(const uint8_t* bytes);
 bool ParseDbbField(const uint8_t* data, size_t& position, LogItem& item);
 
 // Delivers every record of the data that the file kind keeps (chat files: records with a
-// message; transfer files: records with a file name; call files: all) to the sink.
-void ScanDbbRecords(const uint8_t* data, size_t size, SourceKind kind, LogSink& sink);
+// message; transfer files: records with a file name; call files: all) to the sink. A record's
+// field walk never reaches into the next record. steps, when given, counts the fields looked at
+// and the text bytes measured: the scan's work, which grows linearly with the data.
+void ScanDbbRecords(const uint8_t* data, size_t size, SourceKind kind, LogSink& sink, size_t* steps = nullptr);

@@ -10,7 +10,9 @@ clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -I"$root" "$root/tests/fuzz/DbbScannerFuzz.cpp" "$root/logs/DbbRecordScanner.cpp" \
     "$root/logs/LogItem.cpp" -o "$out/dbb-scanner-fuzz"
 cp -n "$root"/tests/fuzz/seeds/* "$out/corpus/" 2>/dev/null || true
-"$out/dbb-scanner-fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+# Inputs up to 64 KB, large enough for a scan that grows with the square of its input to stand
+# out; any single input that takes longer than the time limit is a finding.
+"$out/dbb-scanner-fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 -print_final_stats=1 \
     "$out/corpus" >"$out/fuzz.log" 2>&1 || { tail -60 "$out/fuzz.log"; exit 1; }
 tail -n 12 "$out/fuzz.log"
 echo "fuzz: no findings in ${seconds} s"

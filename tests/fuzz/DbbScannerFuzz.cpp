@@ -33,8 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memset(buffer + size, 0, kDbbZeroTail);
     TouchingSink sink;
     const SourceKind kinds[] = {CallMemberFile, ChatMsgFile, TransferFile};
-    for (SourceKind kind : kinds)
-        ScanDbbRecords(buffer, size, kind, sink);
+    for (SourceKind kind : kinds) {
+        // No byte is walked for two records, so the scan's work stays within a small multiple of
+        // the buffer's size: anything more is a walk that has become quadratic.
+        size_t steps = 0;
+        ScanDbbRecords(buffer, size, kind, sink, &steps);
+        if (steps > 4 * (size + kDbbZeroTail))
+            abort();
+    }
     free(buffer);
     return 0;
 }

@@ -2,7 +2,9 @@
 // and how records are found, kept and ended.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "logs/DbbRecordScanner.h"
@@ -228,12 +230,13 @@ TEST(DbbRecordScanner, RecordLengthDecidesWhereTheSearchGoesOn) {
          DbbRecord(1, DbbText(1944, "a") + Zeros(1) + inner) + last, "a last"},
         {"the field walk is not bounded by the length",
          DbbRecordWithLength(1, DbbText(1948, "A") + DbbText(1944, "a"), 9) + last, "a last"},
-        {"length near 4 GB ends the file",
+        // A length that does not fit loses its own record; the search goes on after its marker.
+        {"length near 4 GB loses that record only",
          DbbRecord(1, DbbText(1944, "a")) + DbbRecordWithLength(2, DbbText(1944, "b"), 0xFFFFFFF0u) + last,
-         "a"},
-        {"length of 2^31 ends the file",
+         "a last"},
+        {"length of 2^31 loses that record only",
          DbbRecord(1, DbbText(1944, "a")) + DbbRecordWithLength(2, DbbText(1944, "b"), 0x80000000u) + last,
-         "a"},
+         "a last"},
         {"length up to the end of the data", DbbRecordWithLength(1, DbbText(1944, "a"), whole), "a"},
         {"length one past the end of the data", DbbRecordWithLength(1, DbbText(1944, "a"), whole + 1), ""},
         {"marker in the last four bytes", DbbRecord(1, DbbText(1944, "a")) + "\x6C\x33\x33\x6C", "a"},
@@ -247,6 +250,70 @@ TEST(DbbRecordScanner, RecordLengthDecidesWhereTheSearchGoesOn) {
             users += (users.empty() ? "" : " ") + item.userName.text;
         EXPECT_EQ(users, c.expected) << c.what;
     }
+}
+
+// One damaged length between good records loses only the damaged record, whatever follows it.
+TEST(DbbRecordScanner, DamagedLengthLosesOnlyItsRecord) {
+    std::string good;
+    for (int i = 1; i <= 3; i++)
+        good += DbbRecord(static_cast<uint32_t>(i), DbbText(1000, "user" + std::to_string(i)) +
+                                                        DbbText(1020, "message " + std::to_string(i)));
+    std::string after;
+    for (int i = 5; i <= 7; i++)
+        after += DbbRecord(static_cast<uint32_t>(i), DbbText(1000, "user" + std::to_string(i)) +
+                                                         DbbText(1020, "message " + std::to_string(i)));
+    std::string damaged = DbbRecordWithLength(4, DbbText(1000, "user4") + DbbText(1020, "message 4"), 0x7FFFFFFF);
+    RecordingSink sink = Scan(good + damaged + after, ChatMsgFile);
+    std::string ids;
+    for (const RecordedItem& item : sink.items)
+        ids += std::to_string(item.id) + " ";
+    EXPECT_EQ(ids, "1 2 3 5 6 7 ");
+}
+
+namespace {
+
+// A record whose fields run on into the records after it: its length is short, and its last
+// text field holds the next record's marker, length and header, so the next record's fields are
+// the same as the rest of this one's. Unbounded, the walk of every record would run through all
+// the records after it.
+std::string ChainedRecord(uint32_t unit) {
+    // Offsets from the marker: length 0x0101 (two bytes, then the zeros that end the previous
+    // text), an ignored text "x" over the record number, another "y" over the unused bytes, so
+    // that the previous record's walk lands on this one's first tag at offset 18.
+    std::string header = std::string("\x6C\x33\x33\x6C\x01\x01", 6) + std::string(2, '\0') +
+                         std::string("\xE0\x02x\0\x03\xE0\x02y\0\x03", 10);
+    // At offset 18: an ignored text that runs to the next record's length.
+    std::string filler(unit - 20, 'a');
+    return header + std::string("\xE0\x02", 2) + filler;
+}
+
+size_t CountScanSteps(size_t records) {
+    const uint32_t unit = 0x0101 + 8; // the declared end is where the next record begins
+    std::string data;
+    for (size_t i = 0; i < records; i++)
+        data += ChainedRecord(unit);
+    data += std::string("\x6C\x33\x33\x6C\x01\x01", 6); // the last text's end
+    std::vector<uint8_t> buffer(data.size() + kDbbZeroTail, 0);
+    memcpy(buffer.data(), data.data(), data.size());
+    RecordingSink sink;
+    size_t steps = 0;
+    ScanDbbRecords(buffer.data(), data.size(), CallMemberFile, sink, &steps);
+    return steps;
+}
+
+} // namespace
+
+// The scan's work (fields looked at, text bytes measured) on a chained file grows with its size,
+// not with its square: four times the records, about four times the steps.
+TEST(DbbRecordScanner, ChainedRecordsScanInLinearSteps) {
+    size_t small = CountScanSteps(250);
+    size_t medium = CountScanSteps(1000);
+    size_t large = CountScanSteps(4000);
+    std::printf("chained .dbb scan: 250 records %zu steps, 1000 records %zu, 4000 records %zu\n", small, medium,
+                large);
+    EXPECT_LE(medium, small * 4 + 1000);
+    EXPECT_LE(large, medium * 4 + 1000);
+    EXPECT_LE(large, 4000u * 300u); // a few steps per byte of the file
 }
 
 } // namespace
