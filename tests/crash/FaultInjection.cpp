@@ -1,0 +1,20 @@
+#include "tests/crash/FaultInjection.h"
+
+// C names of this target carry a leading underscore.
+asm(".text\n"
+    ".globl _cq_FaultAtKnownSite\n"
+    "_cq_FaultAtKnownSite:\n"
+    "    pushl %ebx\n"
+    "    pushl %esi\n"
+    "    movl $0x11223344, %ebx\n"
+    "    movl $0x55667788, %esi\n"
+    "    pushl $0x07060504\n"
+    "    pushl $0x03020100\n"
+    "    xorl %eax, %eax\n"
+    ".globl _cq_fault_site\n"
+    "_cq_fault_site:\n"
+    "    movl %eax, (%eax)\n"
+    "    addl $8, %esp\n"
+    "    popl %esi\n"
+    "    popl %ebx\n"
+    "    ret\n");

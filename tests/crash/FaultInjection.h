@@ -1,0 +1,14 @@
+// A fault whose every detail a test knows: FaultAtKnownSite sets EAX to 0, EBX to 0x11223344 and
+// ESI to 0x55667788, pushes the bytes 00 01 02 ... 07, and writes through EAX at kFaultSite, an
+// instruction whose bytes are 89 00. The registers it changes are restored by the guard's jump
+// back, which saves every call-saved register.
+#pragma once
+
+#include <windows.h>
+
+extern "C" void cq_FaultAtKnownSite();
+extern "C" const unsigned char cq_fault_site[];
+
+inline DWORD FaultSiteAddress() {
+    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(cq_fault_site));
+}
