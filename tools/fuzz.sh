@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the .dbb record scanner with the host's clang under libFuzzer and AddressSanitizer and
-# runs it for a bounded time over the seed corpus. Any finding fails the run.
+# Builds the .dbb record scanner and the data-export reader with the host's clang under libFuzzer
+# and AddressSanitizer and runs each for a bounded time over its seed corpus. Any finding fails
+# the run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$1"
@@ -16,3 +17,16 @@ cp -n "$root"/tests/fuzz/seeds/* "$out/corpus/" 2>/dev/null || true
     "$out/corpus" >"$out/fuzz.log" 2>&1 || { tail -60 "$out/fuzz.log"; exit 1; }
 tail -n 12 "$out/fuzz.log"
 echo "fuzz: no findings in ${seconds} s"
+
+# The export reader: RapidJSON from the host's rapidjson-dev, found in the host's own include path.
+mkdir -p "$out/archive-corpus"
+clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -fsanitize-ignorelist="$root/tests/fuzz/rapidjson-ubsan.ignore" \
+    -I"$root" "$root/tests/fuzz/ExportArchiveFuzz.cpp" "$root/logs/TarMembers.cpp" \
+    "$root/logs/ExportMessagesParser.cpp" "$root/logs/ExportEntries.cpp" "$root/logs/ExportContent.cpp" \
+    "$root/logs/LogItem.cpp" -o "$out/export-archive-fuzz"
+cp -n "$root"/tests/fuzz/archive-seeds/* "$out/archive-corpus/" 2>/dev/null || true
+"$out/export-archive-fuzz" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 -artifact_prefix="$out/" \
+    "$out/archive-corpus" >"$out/archive-fuzz.log" 2>&1 || { tail -60 "$out/archive-fuzz.log"; exit 1; }
+tail -n 12 "$out/archive-fuzz.log"
+echo "fuzz: export reader, no findings in ${seconds} s"

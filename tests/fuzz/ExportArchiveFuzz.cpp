@@ -1,0 +1,48 @@
+// libFuzzer target for the data-export reader: the input is a whole file, read as a tar when it
+// starts with a tar header and as messages.json otherwise, through a file that reads exactly the
+// input's bytes, so AddressSanitizer reports any read past them.
+#include <cstring>
+
+#include "logs/ExportArchive.h"
+
+namespace {
+
+class InputFile : public ArchiveFile {
+  public:
+    InputFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint32_t ReadAt(uint64_t offset, void* buffer, uint32_t size) override {
+        if (offset >= size_)
+            return 0;
+        uint64_t left = size_ - offset;
+        uint32_t count = left < size ? static_cast<uint32_t>(left) : size;
+        memcpy(buffer, data_ + offset, count);
+        return count;
+    }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+};
+
+// Touches every text so a missing terminator or a pointer outside its buffer shows up.
+class TouchingSink : public LogSink {
+  public:
+    int ReceiveItem(const LogItem& item) override {
+        const char* texts[] = {item.userName, item.displayName, item.chatId, item.fileName, item.chatMessage};
+        for (const char* text : texts) {
+            if (text)
+                total += strlen(text);
+        }
+        return 1;
+    }
+    size_t total = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    InputFile file(data, size);
+    TouchingSink sink;
+    ReadExportFile(file, TarOrMessages, sink);
+    return 0;
+}
