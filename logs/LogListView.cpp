@@ -60,6 +60,19 @@ bool LogListView::IsColumnSearchable(int) {
     return true;
 }
 
+// A sort prepares one key per row: the value LogRow::CompareTo orders by, or the rank of the text.
+SortKeyKind LogListView::GetSortKeyKind(int column) {
+    LogRow row;
+    uint64_t number = 0;
+    return row.GetSortNumber(column, number) ? SortKeyKind::Number : SortKeyKind::Text;
+}
+
+uint64_t LogListView::GetSortNumber(int column, ReportItem* item) {
+    uint64_t number = 0;
+    static_cast<LogRow*>(item)->GetSortNumber(column, number);
+    return number;
+}
+
 void LogListView::InitializeLogList(HWND control, int descendingArrow) {
     Initialize(control, descendingArrow);
     items = nullptr;

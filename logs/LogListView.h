@@ -26,6 +26,8 @@ public:
     void LoadItems() override;
     int GetRecordSize() override;
     bool IsColumnSearchable(int column) override;
+    SortKeyKind GetSortKeyKind(int column) override;
+    uint64_t GetSortNumber(int column, ReportItem* item) override;
 
     // The base's Initialize, then the log list's own values; control may be null.
     void InitializeLogList(HWND control, int descendingArrow);

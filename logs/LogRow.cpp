@@ -59,24 +59,31 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
     }
 }
 
-template <typename T> static int CompareValues(T own, T other) {
-    return own > other ? 1 : (own < other ? -1 : 0);
-}
-
-// Numbers and times by value (the time as stored, so the GMT option does not change the order);
-// the other columns by their texts.
-int LogRow::CompareTo(int column, const ReportItem* otherItem) {
-    const auto* other = static_cast<const LogRow*>(otherItem);
+bool LogRow::GetSortNumber(int column, uint64_t& number) const {
     switch (column) {
     case 0:
-        return CompareValues(id, other->id);
+        number = id;
+        return true;
     case 2:
-        return CompareValues(FileTimeValue(actionTime), FileTimeValue(other->actionTime));
+        // As stored, in UTC, so the GMT option does not change the order.
+        number = FileTimeValue(actionTime);
+        return true;
     case 5:
-        return CompareValues(duration, other->duration);
+        number = duration;
+        return true;
     default:
-        return kNoOwnOrder;
+        return false;
     }
+}
+
+// Numbers and times by value; the other columns by their texts.
+int LogRow::CompareTo(int column, const ReportItem* otherItem) {
+    const auto* other = static_cast<const LogRow*>(otherItem);
+    uint64_t own = 0;
+    uint64_t theirs = 0;
+    if (!GetSortNumber(column, own) || !other->GetSortNumber(column, theirs))
+        return kNoOwnOrder;
+    return own > theirs ? 1 : (own < theirs ? -1 : 0);
 }
 
 void LogRow::Release() {}

@@ -12,6 +12,9 @@ public:
     const wchar_t* GetCellText(int column, wchar_t* buffer) override;
     int CompareTo(int column, const ReportItem* other) override;
     void Release() override;
+    // The value CompareTo orders a column by: true for the record number, the time and the
+    // duration; false for the columns ordered by their texts.
+    bool GetSortNumber(int column, uint64_t& number) const;
 
     FILETIME actionTime = {}; // UTC
     int32_t sourceKind = 0;

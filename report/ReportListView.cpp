@@ -20,6 +20,8 @@ ReportListView::~ReportListView() {
     FreeColumnTables(*this);
     for (TextBuffer& buffer : textBuffers)
         buffer.Free();
+    displayText.Free();
+    FreeRowOrder(rowOrder);
     ReleaseItems();
     // The header does not own its image list; the row images belong to the list control, which
     // destroys its small image list with itself.
@@ -49,6 +51,7 @@ void ReportListView::Initialize(HWND control, int descendingArrow) {
     // all, by the next growth: release it instead of losing its records.
     ReleaseItems();
     listControl = control;
+    rowOrder.count = 0;
 
     int tableCount = 0;
     const ColumnTableEntry* table = GetColumnTable(tableCount);
@@ -95,6 +98,7 @@ void ReportListView::Initialize(HWND control, int descendingArrow) {
     progressInterval = 50;
     for (TextBuffer& buffer : textBuffers)
         buffer.Reserve(GetTextBufferSize());
+    displayText.Reserve(GetTextBufferSize());
 }
 
 ReportItem* ReportListView::AddItem(ReportItem* record) {

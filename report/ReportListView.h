@@ -1,6 +1,9 @@
 // The generic report list: an item store of fixed-size records bound to a report-style list-view
 // control (or to none, for the command-line export), with its columns, layout, sorting and the
 // per-item export hooks. Abstract: LogListView is the program's specialisation.
+// The control is a virtual list (kReportListStyle): it keeps only the count, the selection and
+// the focus, and the host passes its notifications to HandleListNotify, which supplies the texts
+// and answers for the rows in their displayed order (rowOrder).
 #pragma once
 
 #include <windows.h>
@@ -10,6 +13,7 @@
 #include "common/TextBuffer.h"
 #include "report/ColumnDef.h"
 #include "report/ReportItem.h"
+#include "report/RowOrder.h"
 
 struct CellStyle;
 struct OutputFile;
@@ -18,6 +22,17 @@ class ConfigFile;
 constexpr int kTextBufferSize = 8192;  // characters of each scratch buffer
 constexpr int kLabelBufferSize = 256;  // status and progress texts
 constexpr int kFindTextSize = 256;
+
+// How CompareItems orders the records on one column, so that a sort can prepare one key per row
+// instead of comparing records pair by pair: Number when it orders every pair as their
+// GetSortNumber values compare, Text when it answers kNoOwnOrder for every pair (the display texts
+// decide), Record when neither is promised (every comparison then goes through CompareRows).
+enum class SortKeyKind { Record, Number, Text };
+
+// The style of the list control: WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_ALIGNLEFT |
+// LVS_SHOWSELALWAYS | LVS_REPORT (0x50810809) and LVS_OWNERDATA. A control that stores nine texts
+// per row and sorts them itself takes minutes to fill, sort and destroy a million rows under Wine.
+constexpr DWORD kReportListStyle = 0x50810809 | LVS_OWNERDATA;
 
 class ReportListView {
 public:
@@ -54,6 +69,8 @@ public:
     virtual int CompareItems(int column, ReportItem* a, ReportItem* b);
     virtual void Refresh(bool resort);
     virtual int WriteItem(OutputFile& file, ReportItem* item, int format);
+    virtual SortKeyKind GetSortKeyKind(int column);
+    virtual uint64_t GetSortNumber(int column, ReportItem* item);
 
     // Set-up and the item store
     void Initialize(HWND control, int descendingArrow);
@@ -71,7 +88,7 @@ public:
     void CreateImageLists();
     void SetExtendedStyle(DWORD bits, bool on);
     // The host passes every WM_NOTIFY of the list control here first; true when the view answered
-    // it, with the message result in result.
+    // it, with the message result in result (the host then does nothing more with it).
     bool HandleListNotify(const NMHDR* header, LRESULT& result);
 
     // Column model
@@ -111,8 +128,30 @@ public:
     ColumnDef* columnDefs = nullptr;
     HWND statusBar = nullptr;
     int progressInterval = 50;
+    // The store index of every row of the control, in displayed order.
+    RowOrder rowOrder;
+    // Cell texts that the control asks for, apart from the four buffers the writers use.
+    TextBuffer displayText;
 
 protected:
     // The specialisation's static column table, copied by Initialize.
     virtual const ColumnTableEntry* GetColumnTable(int& count) = 0;
+
+private:
+    // Rows the control holds fewer of than rowOrder (the host emptied it) are dropped.
+    void SyncRowOrder();
+    // Painting off for a change of many rows; false when there is no shown control.
+    bool HoldPainting();
+    void ResumePainting();
+    // LVM_SETITEMSTATE as it is, under whatever hold on painting is in place.
+    void SendRowState(int row, UINT state, UINT mask);
+    void SortRows();
+    bool SortRowsByKeys(SortKeyKind kind);
+    void FillDisplayInfo(NMLVDISPINFOW& info);
+    int FindRow(const NMLVFINDITEMW& request);
+    void RelayStateChange(const NMLVODSTATECHANGE& change);
+
+    // Set while a sort puts the selection back on its records: the real control moves it
+    // without reporting item changes, so those changes are kept from the host.
+    bool movingSelection = false;
 };

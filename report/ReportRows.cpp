@@ -1,33 +1,54 @@
-// The rows of the list control: each carries the store index of its record as its item parameter,
-// never a pointer, because the store moves when it grows.
+// The rows of the list control. The control is virtual: it knows how many rows there are and
+// which are selected and focused; which record a row shows is rowOrder, and every text comes from
+// the record when the control asks for it. Rows refer to records by store index, never by
+// pointer, because the store moves when it grows.
 #include "report/ReportListView.h"
-
-#include <climits>
-#include <cwchar>
 
 int ReportListView::GetRowCount() {
     return static_cast<int>(SendMessageW(listControl, LVM_GETITEMCOUNT, 0, 0));
 }
 
 bool ReportListView::GetRowItem(int row, ReportItem*& item) {
-    LVITEMW lvItem = {};
-    lvItem.mask = LVIF_PARAM;
-    lvItem.iItem = row;
-    if (!listControl || !SendMessageW(listControl, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&lvItem)))
+    if (!listControl || row < 0 || row >= rowOrder.count)
         return false;
-    // Only this view inserts rows, so the parameter is an index into the store; a foreign one
-    // must not be read as a record.
-    if (lvItem.lParam < 0 || lvItem.lParam >= itemCount)
+    int index = rowOrder.rows[row];
+    // The host empties the store before it empties the control.
+    if (index < 0 || index >= itemCount)
         return false;
-    item = GetItemAt(static_cast<int>(lvItem.lParam));
+    item = GetItemAt(index);
     return true;
 }
 
 void ReportListView::SetRowState(int row, UINT state, UINT mask) {
+    // The control changes all rows one at a time, invalidating each: with painting held back
+    // that is a short loop, without it a long one.
+    bool holdPainting = row == -1 && HoldPainting();
+    SendRowState(row, state, mask);
+    if (holdPainting)
+        ResumePainting();
+}
+
+void ReportListView::SendRowState(int row, UINT state, UINT mask) {
     LVITEMW lvItem = {};
     lvItem.stateMask = mask;
     lvItem.state = state;
     SendMessageW(listControl, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&lvItem));
+}
+
+// Painting is held back only for a shown control, since switching it back on may show a hidden
+// window. The list control does not say whether its host holds painting already, so the view
+// holds it only where the host never does: its commands on every row and a sort that moves a
+// selection (after a reload, under the host's hold, there is no selection to move).
+bool ReportListView::HoldPainting() {
+    if (!listControl || !(GetWindowLongW(listControl, GWL_STYLE) & WS_VISIBLE))
+        return false;
+    SendMessageW(listControl, WM_SETREDRAW, FALSE, 0);
+    return true;
+}
+
+void ReportListView::ResumePainting() {
+    SendMessageW(listControl, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listControl, nullptr, FALSE);
 }
 
 int ReportListView::GetSelectedCount() {
@@ -39,37 +60,21 @@ bool ReportListView::IsRowSelected(int row) {
             LVIS_SELECTED) != 0;
 }
 
-// Writes only the cells whose text changed, so a refresh after an option change leaves the
-// other cells alone.
-void ReportListView::UpdateRowTexts(ReportItem* item, int row) {
-    wchar_t* current = textBuffers[0].text;
-    wchar_t* fresh = textBuffers[1].text;
-    if (!current || !fresh)
-        return;
-    for (int column = 0; column < columnCount; column++) {
-        LVITEMW lvItem = {};
-        lvItem.iSubItem = column;
-        lvItem.pszText = current;
-        lvItem.cchTextMax = GetTextBufferSize();
-        current[0] = L'\0';
-        SendMessageW(listControl, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&lvItem));
-        const wchar_t* text = item->GetCellText(column, fresh);
-        if (std::wcscmp(current, text) == 0)
-            continue;
-        lvItem.pszText = const_cast<wchar_t*>(text);
-        SendMessageW(listControl, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&lvItem));
-    }
+// The control keeps no texts: it asks for a row's cells each time it paints them, so a row whose
+// texts changed only has to be painted again. Nothing is written for the cells that stayed.
+void ReportListView::UpdateRowTexts(ReportItem*, int row) {
+    SendMessageW(listControl, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 
 void ReportListView::UpdateAllRowTexts() {
+    if (listControl)
+        InvalidateRect(listControl, nullptr, FALSE);
+}
+
+void ReportListView::SyncRowOrder() {
     int rows = GetRowCount();
-    for (int row = 0; row < rows; row++) {
-        ReportItem* item;
-        if (GetRowItem(row, item))
-            UpdateRowTexts(item, row);
-    }
+    if (rows < rowOrder.count)
+        rowOrder.count = rows > 0 ? rows : 0;
 }
 
 void ReportListView::Refresh(bool resort) {
@@ -77,36 +82,47 @@ void ReportListView::Refresh(bool resort) {
         ReportItem* item = GetItemAt(i);
         item->inList = IsItemShown(item, i) ? 1 : 0;
     }
-    for (int row = GetRowCount() - 1; row >= 0; row--) {
-        ReportItem* item;
-        if (!GetRowItem(row, item))
-            continue;
-        if (item->inList == 0) {
+    SyncRowOrder();
+    // Rows whose record is no longer shown go, from the last to the first, so that the control
+    // moves the selection of the rows behind them as it would for stored rows.
+    bool kept = false;
+    int remaining = 0;
+    for (int row = rowOrder.count - 1; row >= 0; row--) {
+        int index = rowOrder.rows[row];
+        ReportItem* item = index >= 0 && index < itemCount ? GetItemAt(index) : nullptr;
+        if (!item || item->inList == 0) {
+            rowOrder.rows[row] = -1;
             SendMessageW(listControl, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
         } else {
             item->inList = 0;
-            UpdateRowTexts(item, row);
+            kept = true;
         }
     }
-    for (int i = 0; i < itemCount; i++) {
-        ReportItem* item = GetItemAt(i);
-        if (item->inList != 1)
-            continue;
-        item->image = GetItemImage(item);
-        LVITEMW lvItem = {};
-        lvItem.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_INDENT;
-        // Past the last row at any count: a fixed position such as 65535 would put the rows
-        // beyond it in reverse order.
-        lvItem.iItem = INT_MAX;
-        lvItem.pszText = const_cast<wchar_t*>(item->GetCellText(0, textBuffers[0].text));
-        lvItem.iImage = item->image;
-        lvItem.lParam = i;
-        lvItem.iIndent = GetItemIndent(item);
-        int row = static_cast<int>(
-            SendMessageW(listControl, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvItem)));
-        if (row >= 0)
-            UpdateRowTexts(item, row);
+    for (int row = 0; row < rowOrder.count; row++) {
+        if (rowOrder.rows[row] >= 0)
+            rowOrder.rows[remaining++] = rowOrder.rows[row];
     }
+    rowOrder.count = remaining;
+
+    int added = 0;
+    for (int i = 0; i < itemCount; i++) {
+        if (GetItemAt(i)->inList == 1)
+            added++;
+    }
+    if (added > 0 && ReserveRows(rowOrder, rowOrder.count + added)) {
+        for (int i = 0; i < itemCount; i++) {
+            ReportItem* item = GetItemAt(i);
+            if (item->inList != 1)
+                continue;
+            item->image = GetItemImage(item);
+            rowOrder.rows[rowOrder.count++] = i;
+        }
+    }
+    // New rows are appended below the others, which keep their place, selection and scroll.
+    SendMessageW(listControl, LVM_SETITEMCOUNT, static_cast<WPARAM>(rowOrder.count), LVSICF_NOSCROLL);
+    if (kept)
+        UpdateAllRowTexts();
+
     if (resort) {
         if (resortOnRefresh)
             SortByColumn(sortCode, true);

@@ -1,11 +1,24 @@
-// Sorting by one column: the control orders its rows through CompareRows; the item store itself
-// is never reordered, so the rows' store indexes stay valid.
+// Sorting by one column: the rows' displayed order is sorted stably through CompareRows, as the
+// list control's own merge sort did when it held the rows; the item store itself is never
+// reordered, so the rows' store indexes stay valid. Selection, focus and the selection mark stay
+// with their records, as they did in the control.
 #include "report/ReportListView.h"
 
 #include "report/TextCompare.h"
+#include "report/TextRank.h"
+
+#include <cstdlib>
 
 int ReportListView::CompareItems(int column, ReportItem* a, ReportItem* b) {
     return a->CompareTo(column, b);
+}
+
+SortKeyKind ReportListView::GetSortKeyKind(int) {
+    return SortKeyKind::Record;
+}
+
+uint64_t ReportListView::GetSortNumber(int, ReportItem*) {
+    return 0;
 }
 
 void ReportListView::SortByColumn(int code, bool keepDirection) {
@@ -33,8 +46,150 @@ void ReportListView::SortByColumn(int code, bool keepDirection) {
     }
 
     activeSortCode = code;
-    SendMessageW(listControl, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this),
-                 reinterpret_cast<LPARAM>(&ReportListView::CompareRows));
+    SortRows();
+}
+
+static int CompareStored(int a, int b, void* view) {
+    return ReportListView::CompareRows(a, b, reinterpret_cast<LPARAM>(view));
+}
+
+// The same order as CompareRows gives, from one key per row: the row type's number, or the rank
+// of the display text. Descending order inverts the keys, so equal rows still keep their order.
+// False when the texts cannot be kept for the sort or the heap has no room; nothing has moved then.
+bool ReportListView::SortRowsByKeys(SortKeyKind kind) {
+    int rows = rowOrder.count;
+    int column = activeSortCode & kSortColumnMask;
+    auto* entries = static_cast<SortEntry*>(std::malloc(sizeof(SortEntry) * static_cast<size_t>(rows)));
+    auto* scratch = static_cast<SortEntry*>(std::malloc(sizeof(SortEntry) * static_cast<size_t>(rows)));
+    bool ready = entries && scratch;
+    if (ready && kind == SortKeyKind::Number) {
+        for (int row = 0; row < rows; row++)
+            entries[row].key = GetSortNumber(column, GetItemAt(rowOrder.rows[row]));
+    } else if (ready) {
+        auto* texts = static_cast<const wchar_t**>(std::malloc(sizeof(wchar_t*) * static_cast<size_t>(rows)));
+        auto* ranks = static_cast<uint64_t*>(std::malloc(sizeof(uint64_t) * static_cast<size_t>(rows)));
+        ready = texts && ranks && textBuffers[0].text;
+        // A text formatted into the scratch buffer lasts only until the next row's.
+        for (int row = 0; ready && row < rows; row++) {
+            texts[row] = GetItemAt(rowOrder.rows[row])->GetCellText(column, textBuffers[0].text);
+            ready = texts[row] && texts[row] != textBuffers[0].text;
+        }
+        ready = ready && RankTexts(texts, rows, ranks);
+        for (int row = 0; ready && row < rows; row++)
+            entries[row].key = ranks[row];
+        std::free(texts);
+        std::free(ranks);
+    }
+    if (ready) {
+        bool descending = (activeSortCode & kSortDescending) != 0;
+        for (int row = 0; row < rows; row++) {
+            entries[row].index = rowOrder.rows[row];
+            if (descending)
+                entries[row].key = ~entries[row].key;
+        }
+        StableSortEntries(entries, rows, scratch);
+        for (int row = 0; row < rows; row++)
+            rowOrder.rows[row] = entries[row].index;
+    }
+    std::free(entries);
+    std::free(scratch);
+    return ready;
+}
+
+// The row a state is on, as a store index, or -1.
+static int RecordOfRow(const RowOrder& order, int row) {
+    return row >= 0 && row < order.count ? order.rows[row] : -1;
+}
+
+void ReportListView::SortRows() {
+    if (!listControl)
+        return;
+    SyncRowOrder();
+    int rows = rowOrder.count;
+    if (rows < 2)
+        return;
+
+    // Which records carry the selection, the focus and the selection mark. A selection of every
+    // row or of none stays as it is.
+    int selected = GetSelectedCount();
+    bool moveSelection = selected > 0 && selected < rows;
+    int focusRecord = RecordOfRow(
+        rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                MAKELPARAM(LVNI_FOCUSED, 0))));
+    int markRecord =
+        RecordOfRow(rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0)));
+    // The selected rows, and their records marked in a bit per store index.
+    int* selectedRows = nullptr;
+    unsigned char* marked = nullptr;
+    if (moveSelection) {
+        selectedRows = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(selected)));
+        marked = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(itemCount) / 8 + 1, 1));
+        moveSelection = selectedRows && marked;
+    }
+    if (moveSelection) {
+        int row = -1;
+        for (int found = 0; found < selected; found++) {
+            row = static_cast<int>(SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
+                                                MAKELPARAM(LVNI_SELECTED, 0)));
+            int index = RecordOfRow(rowOrder, row);
+            if (index < 0) {
+                selected = found;
+                break;
+            }
+            selectedRows[found] = row;
+            marked[index / 8] |= static_cast<unsigned char>(1 << (index % 8));
+        }
+    }
+
+    SortKeyKind kind = GetSortKeyKind(activeSortCode & kSortColumnMask);
+    if (kind == SortKeyKind::Record || !SortRowsByKeys(kind)) {
+        int* scratch = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(rows)));
+        // Without room the rows stay in their order.
+        if (scratch)
+            StableSortRows(rowOrder.rows, rows, scratch, &CompareStored, this);
+        std::free(scratch);
+    }
+
+    movingSelection = true;
+    // Moving a selection sets rows one by one; after a reload there is none to move, so the
+    // host's own hold on painting during the reload is never lifted here.
+    bool holdPainting = moveSelection && HoldPainting();
+    if (moveSelection) {
+        // The control clears all rows one by one: for a few selected rows, clear just those.
+        if (selected < rows / 2) {
+            for (int i = 0; i < selected; i++)
+                SendRowState(selectedRows[i], 0, LVIS_SELECTED);
+        } else {
+            SendRowState(-1, 0, LVIS_SELECTED);
+        }
+        for (int row = 0; row < rows; row++) {
+            int index = rowOrder.rows[row];
+            if (marked[index / 8] & (1 << (index % 8)))
+                SendRowState(row, LVIS_SELECTED, LVIS_SELECTED);
+        }
+    }
+    std::free(selectedRows);
+    std::free(marked);
+    int focusRow = -1;
+    int markRow = -1;
+    for (int row = 0; row < rows && (focusRecord >= 0 || markRecord >= 0); row++) {
+        if (rowOrder.rows[row] == focusRecord) {
+            focusRow = row;
+            focusRecord = -1;
+        }
+        if (rowOrder.rows[row] == markRecord) {
+            markRow = row;
+            markRecord = -1;
+        }
+    }
+    if (focusRow >= 0)
+        SendRowState(focusRow, LVIS_FOCUSED, LVIS_FOCUSED);
+    SendMessageW(listControl, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(markRow));
+    movingSelection = false;
+    if (holdPainting)
+        ResumePainting();
+    else
+        InvalidateRect(listControl, nullptr, FALSE);
 }
 
 int CALLBACK ReportListView::CompareRows(LPARAM p1, LPARAM p2, LPARAM viewParam) {

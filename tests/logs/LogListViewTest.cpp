@@ -162,6 +162,7 @@ struct LogListWindow : LogListTest {
     void SetUp() override {
         LogListTest::SetUp();
         list.InitializeLogList(window.list, 1);
+        window.Forward(list);
         window.InsertColumns(list);
         list.CreateImageLists();
     }

@@ -16,6 +16,7 @@ namespace {
 struct ColumnModelWindow : ::testing::Test {
     void SetUp() override {
         view.Initialize(window.list, 1);
+        window.Forward(view);
         window.InsertColumns(view); // widths 80, 120, 160 in index order
     }
     std::vector<ColumnPlacement> Captured() {

@@ -9,6 +9,7 @@ namespace {
 struct ReportRows : ::testing::Test {
     void SetUp() override {
         view.Initialize(window.list, 1);
+        window.Forward(view);
         window.InsertColumns(view);
         view.statusBar = window.status;
     }
@@ -93,27 +94,17 @@ TEST_F(ReportRows, SecondRefreshDropsHiddenRecordsAndAddsNewOnes) {
         EXPECT_EQ(params[row], window.RowParam(row));
 }
 
-// Counts the cell writes that reach the control.
-WNDPROC originalListProc;
-int cellWrites;
-
-LRESULT CALLBACK CountingListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == LVM_SETITEMTEXTW)
-        cellWrites++;
-    return CallWindowProcW(originalListProc, window, message, wParam, lParam);
-}
-
-TEST_F(ReportRows, UpdateAllRowTextsWritesOnlyChangedCells) {
+// The control asks the records for their texts whenever it paints, so an update has the list
+// paint again and then shows the new texts, the unchanged ones as before.
+TEST_F(ReportRows, UpdateAllRowTextsShowsChangedTextsAgain) {
     Add(MakeRow(1, L"old", L"keep"));
     Add(MakeRow(2, L"old", L"keep"));
     view.Refresh(false);
-    originalListProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window.list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingListProc)));
-    cellWrites = 0;
+    UpdateWindow(window.list);
+    ASSERT_FALSE(GetUpdateRect(window.list, nullptr, FALSE));
     view.Row(1)->name = L"new";
     view.UpdateAllRowTexts();
-    SetWindowLongPtrW(window.list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalListProc));
-    EXPECT_EQ(1, cellWrites);
+    EXPECT_TRUE(GetUpdateRect(window.list, nullptr, FALSE));
     EXPECT_EQ(L"old", window.CellText(0, 1));
     EXPECT_EQ(L"new", window.CellText(1, 1));
     EXPECT_EQ(L"keep", window.CellText(1, 2));

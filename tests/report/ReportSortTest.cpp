@@ -11,6 +11,7 @@ namespace {
 struct ReportSort : ::testing::Test {
     void SetUp() override {
         view.Initialize(window.list, 1);
+        window.Forward(view);
         window.InsertColumns(view);
         view.CreateImageLists();
         const TestRow rows[] = {

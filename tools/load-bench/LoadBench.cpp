@@ -1,7 +1,8 @@
 // Loads one profile folder into a LogListView and prints the rows per second and the process's
 // peak memory.
 //   load_bench store <folder>    the command-line export's way: no list control
-//   load_bench control <folder>  a real list control in a window: load, then Refresh
+//   load_bench control <folder>  a real list control in a window: load and Refresh, column clicks,
+//                                the time-zone toggle, the reload (F5) and closing the window
 //   load_bench read <folder>     the readers alone, into a sink that keeps nothing (the floor)
 //   load_bench intern <count>    the StringPool alone: count texts, one in four a repeat
 // Each mode runs in its own process so that the peak figures belong to it alone.
@@ -58,17 +59,43 @@ int ReadOnly(const wchar_t* folder) {
     return sink.count > 0 ? 0 : 1;
 }
 
-int LoadIntoControl(LogListView& list) {
+// The frame passes the list's notifications to the view, as the main window does: the virtual
+// list asks it for every text it paints.
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* view = reinterpret_cast<ReportListView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NOTIFY && view) {
+        LRESULT result = 0;
+        if (view->HandleListNotify(reinterpret_cast<const NMHDR*>(lParam), result))
+            return result;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Paints the list at once, as the screen would show it after the step.
+void Paint(HWND control) {
+    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(control, nullptr, FALSE);
+    UpdateWindow(control);
+}
+
+// The steps of the main window on the list: the first load, column clicks, the time-zone toggle,
+// the reload (F5) and the close, each timed until the list has painted.
+int LoadIntoControl(LogListView& list, Options& options) {
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&init);
-    HWND frame = CreateWindowExW(0, WC_STATICW, L"load bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
-                                 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    HWND control = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                                   WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-                                   880, 560, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!control)
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = &FrameProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ChronoquaintLoadBench";
+    RegisterClassW(&wc);
+    HWND frame = CreateWindowExW(0, wc.lpszClassName, L"load bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 900, 600, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND control = CreateWindowExW(0, WC_LISTVIEWW, L"", kReportListStyle, 0, 0, 880, 560, frame,
+                                   reinterpret_cast<HMENU>(259), wc.hInstance, nullptr);
+    if (!frame || !control)
         return 1;
     list.InitializeLogList(control, 1);
+    SetWindowLongPtrW(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&list));
     for (int i = 0; i < list.columnCount; i++) {
         const ColumnDef& def = list.columnDefs[i];
         LVCOLUMNW column = {};
@@ -79,7 +106,7 @@ int LoadIntoControl(LogListView& list) {
         SendMessageW(control, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
     list.CreateImageLists();
-    SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP, true);
 
     // As the reload does: no redrawing while the rows arrive.
     SendMessageW(control, WM_SETREDRAW, FALSE, 0);
@@ -87,22 +114,71 @@ int LoadIntoControl(LogListView& list) {
     list.LoadItems();
     double loaded = Seconds();
     list.Refresh(true);
+    Paint(control);
     double refreshed = Seconds();
-    // A click on a text column: both cell texts are formatted for every comparison.
-    list.SortByColumn(3, false);
-    double textSorted = Seconds();
-    // A click on the time column: the row type compares the stored values.
-    list.SortByColumn(2, false);
-    double timeSorted = Seconds();
-    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
-
     PrintRate("load (control)", list.itemCount, loaded - start);
     PrintRate("refresh + sort", list.GetRowCount(), refreshed - loaded);
     PrintRate("load + refresh", list.GetRowCount(), refreshed - start);
-    PrintRate("sort by user name", list.GetRowCount(), textSorted - refreshed);
-    PrintRate("sort by time", list.GetRowCount(), timeSorted - textSorted);
+
+    struct {
+        const char* what;
+        int column;
+    } clicks[] = {
+        // A text column: both cell texts take part in every comparison.
+        {"sort by user name", 3},
+        {"same, descending", 3},
+        // The row type compares the stored values.
+        {"sort by time", 2},
+        {"sort by message", 6},
+    };
+    for (const auto& click : clicks) {
+        double before = Seconds();
+        list.SortByColumn(click.column, false);
+        Paint(control);
+        PrintRate(click.what, list.GetRowCount(), Seconds() - before);
+    }
+
+    // Ctrl+A, a sort that keeps every row selected, Ctrl+D; then one row in ten selected, whose
+    // selection the sort moves with the records, row by row.
+    double before = Seconds();
+    list.SetRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    Paint(control);
+    PrintRate("select all", list.GetRowCount(), Seconds() - before);
+    before = Seconds();
+    list.SortByColumn(4, false);
+    Paint(control);
+    PrintRate("sort, all selected", list.GetRowCount(), Seconds() - before);
+    before = Seconds();
+    list.SetRowState(-1, 0, LVIS_SELECTED);
+    Paint(control);
+    PrintRate("deselect all", list.GetRowCount(), Seconds() - before);
+    for (int row = 0; row < list.GetRowCount(); row += 10)
+        list.SetRowState(row, LVIS_SELECTED, LVIS_SELECTED);
+    before = Seconds();
+    list.SortByColumn(0, false);
+    Paint(control);
+    PrintRate("sort, 1 in 10 selected", list.GetRowCount(), Seconds() - before);
+    list.SetRowState(-1, 0, LVIS_SELECTED);
+
+    before = Seconds();
+    options.showTimeInGMT = !options.showTimeInGMT;
+    list.UpdateAllRowTexts();
+    Paint(control);
+    PrintRate("time-zone toggle", list.GetRowCount(), Seconds() - before);
+
+    before = Seconds();
+    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+    list.itemCount = 0;
+    SendMessageW(control, LVM_DELETEALLITEMS, 0, 0);
+    list.LoadItems();
+    list.Refresh(true);
+    Paint(control);
+    PrintRate("reload (F5)", list.GetRowCount(), Seconds() - before);
+
     int rows = list.GetRowCount();
+    before = Seconds();
     DestroyWindow(frame);
+    PrintRate("close the window", rows, Seconds() - before);
     return rows == list.itemCount && rows > 0 ? 0 : 1;
 }
 
@@ -147,11 +223,16 @@ int wmain(int argc, wchar_t** argv) {
     SetProgramOptions(&options);
 
     int result;
+    double before = 0;
+    int rows = 0;
     {
         LogListView list;
-        result = std::wcscmp(argv[1], L"store") == 0 ? LoadIntoStore(list) : LoadIntoControl(list);
+        result = std::wcscmp(argv[1], L"store") == 0 ? LoadIntoStore(list) : LoadIntoControl(list, options);
         PrintMemory();
+        rows = list.itemCount;
+        before = Seconds();
     }
     StringPool::Clear();
+    PrintRate("release the store", rows, Seconds() - before);
     return result;
 }

@@ -1,0 +1,81 @@
+// The stable sorts of the displayed order and the ranks of texts, on plain arrays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/RowOrder.h"
+#include "report/TextCompare.h"
+#include "report/TextRank.h"
+
+namespace {
+
+// Keys with many repeats, from a fixed sequence.
+std::vector<uint64_t> RepeatingKeys(int count, uint32_t distinct) {
+    std::vector<uint64_t> keys;
+    uint32_t state = 7;
+    for (int i = 0; i < count; i++) {
+        state = state * 1103515245u + 12345u;
+        keys.push_back((state >> 8) % distinct);
+    }
+    return keys;
+}
+
+int CompareKeys(int a, int b, void* context) {
+    const auto& keys = *static_cast<const std::vector<uint64_t>*>(context);
+    return keys[a] > keys[b] ? 1 : (keys[a] < keys[b] ? -1 : 0);
+}
+
+TEST(StableSort, EqualKeysKeepTheirOrderAtEverySize) {
+    // Sizes around the insertion runs and the merge widths.
+    for (int count : {0, 1, 2, 15, 16, 17, 33, 100, 1000, 4099}) {
+        for (uint32_t distinct : {1u, 3u, 1000u}) {
+            std::vector<uint64_t> keys = RepeatingKeys(count, distinct);
+            std::vector<int> expected(count);
+            for (int i = 0; i < count; i++)
+                expected[i] = i;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return keys[a] < keys[b]; });
+
+            std::vector<int> rows(count);
+            std::vector<int> scratch(count);
+            std::vector<SortEntry> entries(count);
+            std::vector<SortEntry> entryScratch(count);
+            for (int i = 0; i < count; i++) {
+                rows[i] = i;
+                entries[i] = SortEntry{keys[i], i};
+            }
+            StableSortRows(rows.data(), count, scratch.data(), &CompareKeys, &keys);
+            StableSortEntries(entries.data(), count, entryScratch.data());
+            std::vector<int> sortedEntries;
+            for (const SortEntry& entry : entries)
+                sortedEntries.push_back(entry.index);
+            EXPECT_EQ(expected, rows) << count << " rows, " << distinct << " keys";
+            EXPECT_EQ(expected, sortedEntries) << count << " rows, " << distinct << " keys";
+        }
+    }
+}
+
+TEST(TextRank, RanksFollowTheCaseInsensitiveTextOrder) {
+    static const wchar_t kept[] = L"alice"; // one address for several rows, as the pool keeps it
+    std::vector<std::wstring> copies = {L"Alice", L"ALICE", L"bob", L"",    L"alice2",     L"Zed", L"\u4e2d",
+                                        L"_x",    L"9",     L"10",  L"zed", L"\u00e9mile", L"a"};
+    std::vector<const wchar_t*> texts = {kept, kept};
+    for (const std::wstring& copy : copies)
+        texts.push_back(copy.c_str());
+    texts.push_back(kept);
+    std::vector<uint64_t> ranks(texts.size());
+    ASSERT_TRUE(RankTexts(texts.data(), static_cast<int>(texts.size()), ranks.data()));
+    for (size_t a = 0; a < texts.size(); a++) {
+        for (size_t b = 0; b < texts.size(); b++) {
+            int compared = CompareAsciiNoCase(texts[a], texts[b]);
+            int byRank = ranks[a] < ranks[b] ? -1 : (ranks[a] > ranks[b] ? 1 : 0);
+            EXPECT_EQ(compared < 0 ? -1 : (compared > 0 ? 1 : 0), byRank) << "texts " << a << " and " << b;
+        }
+    }
+    EXPECT_TRUE(RankTexts(texts.data(), 0, ranks.data()));
+}
+
+} // namespace
