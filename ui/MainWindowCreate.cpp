@@ -14,8 +14,7 @@
 namespace {
 
 constexpr DWORD kToolbarStyle = 0x50010900; // WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT
-constexpr DWORD kListStyle = 0x50810809;    // WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_ALIGNLEFT
-                                            // | LVS_SHOWSELALWAYS | LVS_REPORT
+constexpr DWORD kListStyle = kReportListStyle; // 0x50810809 and LVS_OWNERDATA: the view supplies the rows
 constexpr int kToolbarImages = 7;
 constexpr int kToolbarImageSize = 16;
 constexpr int kToolbarBitmapWidth = 112;
