@@ -3,9 +3,14 @@
 #include <windows.h>
 
 #include "app/ArgumentList.h"
+#include "common/StringList.h"
+#include "common/TextBuffer.h"
 #include "export/ExportFormat.h"
 #include "export/HistorySourceFile.h"
 #include "export/SaveItems.h"
+#include "export/WebSite.h"
+#include "lang/LanguageFile.h"
+#include "res/resource.h"
 #include "settings/ConfigFile.h"
 #include "ui/ErrorMessage.h"
 #include "ui/MainWindow.h"
@@ -52,6 +57,16 @@ bool IsProgramSwitch(const wchar_t* argument) {
     return FindExportFormat(argument) != 0;
 }
 
+// One warning for the whole load: the text, then each source on its own line.
+void ShowUnreadableSources(const StringList& sources) {
+    TextBuffer text;
+    bool ok = text.Append(GetString(IDS_UNREADABLE_SOURCES));
+    for (int i = 0; i < sources.count && ok; i++)
+        ok = text.Append(L"\r\n") && text.Append(sources.Get(i));
+    MessageBoxW(nullptr, text.text ? text.text : L"", kProgramName, MB_OK | MB_ICONWARNING);
+    text.Free();
+}
+
 } // namespace
 
 int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
@@ -88,12 +103,23 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
         return kExitExportFailed;
     }
 
+    StringList unreadable;
+    window.list.sink.unreadableSources = &unreadable;
     ShowWaitCursor();
     window.list.itemCount = 0;
     window.list.LoadItems();
     RestoreCursor();
+    window.list.sink.unreadableSources = nullptr;
+    // Every reader counts what it could not read; not every one names it.
+    bool complete = window.list.sink.lockedFileCount == 0;
 
+    // What could be read is written; then the sources that could not be read are named.
     int written = ExportAllItems(window.list, format, path);
     window.list.ReleaseItems();
-    return written ? kExitExportWritten : kExitExportFailed;
+    if (!complete)
+        ShowUnreadableSources(unreadable);
+    unreadable.Clear();
+    if (!written)
+        return kExitExportFailed;
+    return complete ? kExitExportWritten : kExitSourcesUnreadable;
 }

@@ -11,6 +11,7 @@ constexpr int kNoCommandLineExport = -1;
 // The exit codes of an export that ran.
 constexpr int kExitExportWritten = 0;
 constexpr int kExitExportFailed = 2; // refused, or the file could not be created, written or closed
+constexpr int kExitSourcesUnreadable = 3; // written, but some history could not be read
 
 // Runs the export when the arguments hold an export switch and returns the program's exit code;
 // kNoCommandLineExport when there is none. Every failure has shown its error box (no owner).

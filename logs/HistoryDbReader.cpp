@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "logs/PrivateDatabaseCopy.h"
 #include "logs/ProfileLocator.h"
 
 namespace {
@@ -67,14 +68,18 @@ void ReadMessage(sqlite3_stmt* row, LogItem& item) {
     item.chatId = Text(row, 6);
 }
 
-// A query that cannot be prepared (missing table or column, a locked file) delivers nothing; a
-// step that fails or reports busy ends it with the rows delivered so far.
-void RunQuery(sqlite3* db, const char* query, void (*readRow)(sqlite3_stmt*, LogItem&), LogSink& sink) {
+enum QueryResult { QueryRead, QueryTableMissing, QueryFailed };
+
+// A query that cannot be prepared because a table or column is missing delivers nothing, and the
+// others still run. Any other failure (a file that is not a database or is damaged, a lock held
+// past the busy time-out) means the history could not be read, with the rows delivered so far kept.
+QueryResult RunQuery(sqlite3* db, const char* query, void (*readRow)(sqlite3_stmt*, LogItem&),
+                     LogSink& sink) {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare(db, query, -1, &statement, nullptr);
+    int rc = sqlite3_prepare(db, query, -1, &statement, nullptr);
     if (!statement)
-        return;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+        return rc == SQLITE_ERROR ? QueryTableMissing : QueryFailed;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         LogItem item;
         ClearLogItem(item);
         item.sourceKind = Database;
@@ -82,35 +87,64 @@ void RunQuery(sqlite3* db, const char* query, void (*readRow)(sqlite3_stmt*, Log
         sink.ReceiveItem(item);
     }
     sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? QueryRead : QueryFailed;
 }
 
-void ReadCallMembers(sqlite3* db, LogSink& sink) {
-    RunQuery(db, kCallMembersQuery, ReadCallMember, sink);
+QueryResult ReadCallMembers(sqlite3* db, LogSink& sink) {
+    return RunQuery(db, kCallMembersQuery, ReadCallMember, sink);
 }
 
-void ReadTransfers(sqlite3* db, LogSink& sink) {
-    RunQuery(db, kTransfersQuery, ReadTransfer, sink);
+QueryResult ReadTransfers(sqlite3* db, LogSink& sink) {
+    return RunQuery(db, kTransfersQuery, ReadTransfer, sink);
 }
 
-void ReadMessages(sqlite3* db, LogSink& sink) {
-    RunQuery(db, kMessagesQuery, ReadMessage, sink);
+QueryResult ReadMessages(sqlite3* db, LogSink& sink) {
+    return RunQuery(db, kMessagesQuery, ReadMessage, sink);
+}
+
+// The client writing its database holds a lock for a moment: a busy database is retried this
+// long before it counts as unreadable.
+constexpr int kBusyTimeoutMs = 2000;
+
+bool ReadOpenDatabase(LogSink& sink, const wchar_t* path) {
+    char utf8Path[kUtf8PathSize];
+    if (WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8Path, kUtf8PathSize, nullptr, nullptr) == 0)
+        return false;
+    // Read-only: the profile belongs to the client. Nothing is created when the file has gone
+    // since the loader saw it, and a journal the client left behind is never rolled back by us.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(utf8Path, &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Each query stands on its own: a missing table does not keep the others from being read. A
+    // database without any of the three tables (an empty file reads as one) holds no history.
+    QueryResult results[] = {ReadCallMembers(db, sink), ReadTransfers(db, sink), ReadMessages(db, sink)};
+    sqlite3_close(db);
+    int missing = 0;
+    for (QueryResult result : results) {
+        if (result == QueryFailed)
+            return false;
+        if (result == QueryTableMissing)
+            missing++;
+    }
+    return missing < 3;
 }
 
 } // namespace
 
 void ReadDatabase(LogSink& sink, const wchar_t* path) {
-    char utf8Path[kUtf8PathSize];
-    if (WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8Path, kUtf8PathSize, nullptr, nullptr) == 0)
-        return;
-    // Read-only: the profile belongs to the client. Nothing is created when the file has gone
-    // since the loader saw it, and a journal the client left behind is never rolled back by us.
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(utf8Path, &db, SQLITE_OPEN_READONLY, nullptr);
-    if (!db)
-        return;
-    // Each query stands on its own: a missing table does not keep the others from being read.
-    ReadCallMembers(db, sink);
-    ReadTransfers(db, sink);
-    ReadMessages(db, sink);
-    sqlite3_close(db);
+    bool read;
+    if (NeedsPrivateCopy(path)) {
+        // SQLite would create or change the -shm beside a WAL database, even for reading.
+        PrivateDatabaseCopy copy;
+        read = MakePrivateDatabaseCopy(path, copy) && ReadOpenDatabase(sink, copy.databasePath);
+        RemovePrivateDatabaseCopy(copy);
+    } else {
+        read = ReadOpenDatabase(sink, path);
+    }
+    if (!read)
+        CountUnreadableSource(sink, path);
 }

@@ -4,6 +4,8 @@
 
 #include "logs/LogItem.h"
 
-// path: the full path of the main.db file. Failures (no file, not a database, a missing table,
-// a lock held by the client) silently give fewer items.
+// path: the full path of the main.db file. A missing table or column only gives fewer items; a
+// database that cannot be opened or read (not a database, damaged, held by another process, busy
+// for more than two seconds) is counted with CountUnreadableSource, the items read so far kept.
+// A WAL database is read through a private copy, so nothing in the profile folder changes.
 void ReadDatabase(LogSink& sink, const wchar_t* path);

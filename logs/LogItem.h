@@ -51,15 +51,24 @@ struct LogItem {
 // Every reader starts a record with all fields cleared.
 void ClearLogItem(LogItem& item);
 
+struct StringList;
+
 class LogSink {
   public:
     virtual ~LogSink() = default;
     // Receives one item; readers ignore the result. The default keeps nothing and returns 1.
     virtual int ReceiveItem(const LogItem& item);
 
-    // Reset by the loader before each load; the .dbb reader counts files held by another process.
+    // Reset by the loader before each load; counts the sources that could not be read: files
+    // held by another process, a database that cannot be read, a logs folder that is not there.
     int32_t lockedFileCount = 0;
+    // When set, the path of every source counted in lockedFileCount is appended to it (the
+    // command-line export names them).
+    StringList* unreadableSources = nullptr;
 };
+
+// Counts a source that could not be read in the sink (see UnreadableSource.cpp).
+void CountUnreadableSource(LogSink& sink, const wchar_t* path);
 
 // Unsigned Unix seconds to a UTC FILETIME: values of 2^31 and more are times after January 2038.
 FILETIME UnixTimeToFileTime(uint32_t seconds);

@@ -41,6 +41,11 @@ bool KindOfDbbFile(const wchar_t* name, SourceKind& kind) {
 
 void LoadFolder(LogSink& sink, const wchar_t* folder) {
     sink.lockedFileCount = 0;
+    // A folder that is not there (or a share that cannot be reached) is no empty history.
+    if (folder && folder[0] && GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) {
+        CountUnreadableSource(sink, folder);
+        return;
+    }
     // The client's data export, beside its own files or named instead of the folder.
     if (ReadExportArchives(sink, folder))
         return;

@@ -5,4 +5,5 @@
 #include "logs/LogItem.h"
 
 // Resets sink.lockedFileCount, then reads the folder (an empty folder means the current directory).
+// A folder that does not exist, and every source that cannot be read, is counted there.
 void LoadFolder(LogSink& sink, const wchar_t* folder);

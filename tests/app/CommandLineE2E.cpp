@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "tests/app/ProgramRun.h"
 #include "tests/support/DbbWriter.h"
 #include "tests/support/MainDbBuilder.h"
@@ -273,6 +275,126 @@ TEST_F(CommandLineExport, SwitchAsFileNameIsRefused) {
         EXPECT_FALSE(FileExists(L"\\NOSAVELOAD"));
     }
     EXPECT_EQ(L"main.db", ListFolder(profile.Path()));
+}
+
+// History that cannot be read is no empty history: what could be read is written, one warning
+// names the sources that could not be read, and the exit code is 3.
+TEST(CommandLineExportUnreadable, NamesTheSourcesAndEndsWithThree) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder profile(L"unreadable");
+    std::wstring db = profile.File(L"main.db");
+    ASSERT_TRUE(BuildMainDb(db, std::string("PRAGMA journal_mode=DELETE;") + kProfileSql));
+    const std::string good = ReadWholeFile(db);
+    ASSERT_GT(good.size(), 4096u);
+    std::string cut = good.substr(0, good.size() / 2);
+    std::string damaged = good;
+    for (size_t i = 4096; i < damaged.size(); i++)
+        damaged[i] = static_cast<char>(0xA5 ^ (i * 7));
+
+    enum Hold { Nothing, HeldExclusively, Busy };
+    struct Case {
+        const char* what;
+        std::string bytes; // main.db's content; empty: the folder is given as it is
+        Hold hold;
+        std::wstring folder;
+        std::wstring named; // the source the warning names
+    };
+    const std::wstring missing = output.File(L"no such folder");
+    const Case cases[] = {
+        {"truncated database", cut, Nothing, profile.Path(), db},
+        {"damaged database", damaged, Nothing, profile.Path(), db},
+        {"not a database", "this is a note, not the client's database; long enough to have a header", Nothing,
+         profile.Path(), db},
+        {"held exclusively by another process", good, HeldExclusively, profile.Path(), db},
+        {"busy for longer than the retries", good, Busy, profile.Path(), db},
+        {"folder that does not exist", "", Nothing, missing, missing},
+        {"unreachable network share", "", Nothing, L"\\\\no-such-server\\history",
+         L"\\\\no-such-server\\history"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes.empty())
+            ASSERT_TRUE(WriteWholeFile(db, c.bytes));
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        sqlite3* locker = nullptr;
+        if (c.hold == HeldExclusively) {
+            holder = CreateFileW(db.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        } else if (c.hold == Busy) {
+            ASSERT_EQ(sqlite3_open_v2(WideToUtf8(db).c_str(), &locker, SQLITE_OPEN_READWRITE, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        std::wstring out = output.File(L"out.tab");
+        DeleteFileW(out.c_str());
+        ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(c.folder));
+        if (holder != INVALID_HANDLE_VALUE)
+            CloseHandle(holder);
+        if (locker) {
+            sqlite3_exec(locker, "ROLLBACK;", nullptr, nullptr, nullptr);
+            sqlite3_close(locker);
+        }
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(3u, run.exitCode);
+        EXPECT_EQ(1, run.messageBoxes);
+        EXPECT_EQ(L"Chronoquaint", run.boxCaption);
+        EXPECT_NE(run.boxText.find(c.named), std::wstring::npos) << WideToUtf8(run.boxText);
+        // The export itself was written: here nothing could be read, so only its mark.
+        EXPECT_EQ(ReadWholeFile(out), "\xFF\xFE");
+        if (!c.bytes.empty()) {
+            EXPECT_TRUE(ReadWholeFile(db) == c.bytes) << "main.db was changed";
+            EXPECT_EQ(L"main.db", ListFolder(profile.Path()));
+        }
+    }
+    // The same database, readable again, exports without a warning.
+    ASSERT_TRUE(WriteWholeFile(db, good));
+    ProgramRun run =
+        program.Run(L"/stab " + Quoted(output.File(L"good.tab")) + L" /logsfolder " + Quoted(profile.Path()));
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(0, run.messageBoxes);
+    EXPECT_TRUE(Contains(ReadWholeFile(output.File(L"good.tab")), Utf16("caller.in")));
+}
+
+// A WAL profile of the running client: the export sees the rows still in the -wal, and nothing in
+// the profile folder is created or changed.
+TEST(CommandLineExportWal, ReadsTheWalAndLeavesTheProfileAsItIs) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder profile(L"wal profile");
+    std::wstring db = profile.File(L"main.db");
+    std::string rows;
+    for (int i = 1; i <= 22; i++)
+        rows +=
+            "INSERT INTO Messages (id, chatmsg_type, body_xml) VALUES (" + std::to_string(i) + ", 3, 'row');";
+    ASSERT_TRUE(BuildMainDb(db, "PRAGMA journal_mode=WAL;" + rows));
+    sqlite3* client = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(WideToUtf8(db).c_str(), &client, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::string more = "PRAGMA wal_autocheckpoint=0;";
+    for (int i = 23; i <= 27; i++)
+        more +=
+            "INSERT INTO Messages (id, chatmsg_type, body_xml) VALUES (" + std::to_string(i) + ", 3, 'row');";
+    ASSERT_EQ(sqlite3_exec(client, more.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    std::wstring listing = ListFolder(profile.Path());
+    std::string files[3] = {profile.Read(L"main.db"), profile.Read(L"main.db-wal"),
+                            profile.Read(L"main.db-shm")};
+
+    ProgramRun run =
+        program.Run(L"/stab " + Quoted(output.File(L"wal.tab")) + L" /logsfolder " + Quoted(profile.Path()));
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(0, run.messageBoxes);
+    std::string tab = ReadWholeFile(output.File(L"wal.tab"));
+    size_t lines = 0;
+    for (size_t at = tab.find(Utf16("\r\n")); at != std::string::npos; at = tab.find(Utf16("\r\n"), at + 4))
+        lines++;
+    EXPECT_EQ(27u, lines);
+    EXPECT_EQ(listing, ListFolder(profile.Path()));
+    EXPECT_TRUE(profile.Read(L"main.db") == files[0]);
+    EXPECT_TRUE(profile.Read(L"main.db-wal") == files[1]);
+    EXPECT_TRUE(profile.Read(L"main.db-shm") == files[2]);
+    sqlite3_close(client);
 }
 
 TEST_F(CommandLineExport, SaveLangFileWritesTemplateBesideProgramAndNoExport) {

@@ -17,11 +17,12 @@
 
 namespace {
 
-std::vector<std::string> Read(const std::wstring& path) {
+// unreadable: 1 when the database is expected to count as a source that could not be read.
+std::vector<std::string> Read(const std::wstring& path, int unreadable = 0) {
     RecordingSink sink;
     sink.lockedFileCount = 3;
     ReadDatabase(sink, path.c_str());
-    EXPECT_EQ(sink.lockedFileCount, 3); // only the .dbb reader counts
+    EXPECT_EQ(sink.lockedFileCount, 3 + unreadable); // the reader adds to the loader's count
     std::vector<std::string> described;
     for (const RecordedItem& item : sink.items)
         described.push_back(Describe(item));
@@ -129,7 +130,8 @@ TEST(HistoryDbReader, QueriesRunInOrderAndEachStandsAlone) {
     TestFolder folder;
     for (const auto& c : cases) {
         ASSERT_TRUE(BuildDatabase(folder.File(L"main.db"), c.sql)) << c.what;
-        EXPECT_EQ(Read(folder.File(L"main.db")), c.expected) << c.what;
+        // A database without any of the client's tables holds no history: it counts as unreadable.
+        EXPECT_EQ(Read(folder.File(L"main.db"), c.expected.empty() ? 1 : 0), c.expected) << c.what;
     }
 }
 
@@ -145,7 +147,7 @@ TEST(HistoryDbReader, FilesThatAreNoDatabaseGiveNothing) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(folder.Write(L"main.db", c.bytes));
-        EXPECT_TRUE(Read(folder.File(L"main.db")).empty()) << c.what;
+        EXPECT_TRUE(Read(folder.File(L"main.db"), 1).empty()) << c.what;
         EXPECT_EQ(folder.Read(L"main.db"), c.bytes) << c.what;
     }
 }
@@ -177,7 +179,7 @@ std::map<std::wstring, std::string> Snapshot(const TestFolder& folder) {
 TEST(HistoryDbReader, NeverWritesTheProfile) {
     TestFolder folder;
     // A database that has vanished since the loader saw it is not created.
-    EXPECT_TRUE(Read(folder.File(L"main.db")).empty());
+    EXPECT_TRUE(Read(folder.File(L"main.db"), 1).empty());
     EXPECT_EQ(GetFileAttributesW(folder.File(L"main.db").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(Snapshot(folder).empty());
 
@@ -211,8 +213,39 @@ TEST(HistoryDbReader, LeavesTheClientsJournalAlone) {
     ASSERT_FALSE(profile.Read(L"main.db-journal").empty());
 
     auto before = Snapshot(profile);
-    EXPECT_TRUE(Read(profile.File(L"main.db")).empty());
+    EXPECT_TRUE(Read(profile.File(L"main.db"), 1).empty());
     EXPECT_EQ(Snapshot(profile), before);
+}
+
+// A WAL profile as the running client leaves it: the -wal holds committed rows that main.db does
+// not. Reading it creates and changes nothing in the folder, and sees those rows.
+TEST(HistoryDbReader, ReadsAWalProfileWithoutTouchingIt) {
+    TestFolder profile;
+    std::wstring path = profile.File(L"main.db");
+    ASSERT_TRUE(BuildMainDb(path, "PRAGMA journal_mode=WAL;"));
+    sqlite3* client = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(WideToUtf8(path).c_str(), &client, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::string rows;
+    for (int i = 1; i <= 27; i++)
+        rows += "INSERT INTO Messages (id, chatmsg_type) VALUES (" + std::to_string(i) + ", 3);";
+    // No checkpoint: the rows stay in the -wal while the client's connection is open.
+    ASSERT_EQ(
+        sqlite3_exec(client, ("PRAGMA wal_autocheckpoint=0;" + rows).c_str(), nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ASSERT_FALSE(profile.Read(L"main.db-wal").empty());
+    // The client's own -shm is left out of the comparison only in that it must not change either.
+    auto before = Snapshot(profile);
+    EXPECT_EQ(Read(path).size(), 27u);
+    EXPECT_EQ(Snapshot(profile), before);
+    sqlite3_close(client);
+
+    // The client gone with a -wal left behind, and no -shm: none is made.
+    TestFolder left;
+    ASSERT_TRUE(left.Write(L"main.db", profile.Read(L"main.db")));
+    ASSERT_TRUE(left.Write(L"main.db-wal", std::string()));
+    auto leftBefore = Snapshot(left);
+    Read(left.File(L"main.db"));
+    EXPECT_EQ(Snapshot(left), leftBefore);
 }
 
 TEST(HistoryDbReader, OpensPathsOutsideTheAnsiCodePage) {

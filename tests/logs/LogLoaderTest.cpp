@@ -116,17 +116,26 @@ TEST(LogLoader, CountsLockedFilesAfreshForEveryLoad) {
     EXPECT_EQ(sink.lockedFileCount, 0);
 }
 
+// An empty folder is an empty history; a folder that is not there counts as a source that could
+// not be read.
 TEST(LogLoader, EmptyOrMissingFoldersGiveNothing) {
     TestFolder folder;
     ASSERT_TRUE(folder.Write(L"notes.txt", "x"));
-    const std::wstring folders[] = {folder.Path(), folder.File(L"missing"),
-                                    L"C:\\" + std::wstring(300, L'x')};
-    for (const std::wstring& path : folders) {
+    const struct {
+        std::wstring path;
+        int unreadable;
+    } cases[] = {
+        {folder.Path(), 0},
+        {folder.File(L"missing"), 1},
+        {L"C:\\" + std::wstring(300, L'x'), 1},
+        {L"\\\\no-such-server\\share", 1},
+    };
+    for (const auto& c : cases) {
         RecordingSink sink;
         sink.lockedFileCount = 1;
-        LoadFolder(sink, path.c_str());
+        LoadFolder(sink, c.path.c_str());
         EXPECT_TRUE(sink.items.empty());
-        EXPECT_EQ(sink.lockedFileCount, 0);
+        EXPECT_EQ(sink.lockedFileCount, c.unreadable);
     }
 }
 

@@ -30,6 +30,7 @@ TEST(StringTable, HoldsEveryNumberedTextExactly) {
         {8, L"Skype 日志"},
         {9, L"选择 skype日志文件夹"},
         {10, L"无法读取一个或者多个日志文件, 可能是因为Skype 的锁定.请完全关闭Skype,然后刷新一下(F5)"},
+        {11, L"无法读取以下日志来源:"},
         {14, L"载入中... %d"},
         {501, L"文本文件"},
         {502, L"Tab 分隔文本文件"},
