@@ -77,6 +77,28 @@ shot 05-context-menu
 xdotool key Escape
 stop
 
+# The list's dialogs: Find with a text found, Properties of the selected row, the column settings.
+start
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool key ctrl+f
+sleep 0.5
+xdotool type --delay 30 "thread.skype"
+xdotool key Return
+shot 07-find-dialog
+xdotool key Escape
+sleep 0.3
+xdotool key alt+Return
+shot 08-properties-dialog
+xdotool key Escape
+sleep 0.3
+probe menu v >/dev/null
+xdotool key n
+shot 09-column-settings-dialog
+xdotool key Escape
+stop
+
 # A translation of a few menu texts beside the program.
 {
     printf '\xff\xfe'

@@ -5,6 +5,8 @@
 //     DialogDriver driver([&](HWND dialog) { ...; Click(dialog, IDOK); });
 //     SendMessageW(main, WM_COMMAND, IDM_PROPERTIES, 0);
 //     EXPECT_TRUE(driver.ran);
+// Below it: small readers of dialog controls, and the program's own message loop run until a
+// condition holds, with keys pressed through it (accelerators included).
 #pragma once
 
 #include <windows.h>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageLoop.h"
 #include "report/FindDialog.h"
+#include "res/resource.h"
 
 class DialogDriver {
   public:
@@ -135,4 +139,50 @@ inline RECT ClientRectOf(HWND dialog, HWND control) {
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+// Runs the program's message loop (accelerators, the Find dialog's keys, the main window's) until
+// done() holds, looked at on a timer, or the limit passes; whether it held. Timer messages come
+// only when no posted message is waiting, so messages posted before are handled by then.
+// A modal dialog opened from the loop runs its own loop, in which the timer fires too: the quit
+// message would end that dialog, so nothing is decided while the main window is disabled by one.
+struct LoopWait {
+    static inline std::function<bool()>* check = nullptr;
+    static inline DWORD deadline = 0;
+    static inline HWND main = nullptr;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        if (!IsWindowEnabled(main))
+            return;
+        if ((*check)() || GetTickCount() > deadline) {
+            KillTimer(nullptr, id);
+            PostQuitMessage(0);
+        }
+    }
+};
+
+inline bool RunLoopUntil(HWND main, std::function<bool()> done, DWORD limitMs = 5000) {
+    LoopWait::check = &done;
+    LoopWait::main = main;
+    LoopWait::deadline = GetTickCount() + limitMs;
+    SetTimer(nullptr, 0, 10, &LoopWait::Tick);
+    RunMessageLoop(main, LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS)));
+    LoopWait::check = nullptr;
+    return done();
+}
+
+// A key pressed on target while Ctrl or Alt (modifier) is held, through the program's message loop
+// and its accelerators; returns when the key has been handled.
+inline void PressWithModifier(HWND main, HWND target, BYTE modifier, WPARAM key) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE saved = keys[modifier];
+    keys[modifier] = 0x80;
+    SetKeyboardState(keys);
+    bool alt = modifier == VK_MENU;
+    const LPARAM altBit = alt ? 0x20000000 : 0; // the context code of keys pressed with Alt
+    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | altBit);
+    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001 | altBit);
+    RunLoopUntil(main, [] { return true; });
+    keys[modifier] = saved;
+    SetKeyboardState(keys);
 }

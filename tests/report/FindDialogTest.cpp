@@ -6,13 +6,11 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "DialogDriver.h"
 #include "HistoryWindow.h"
-#include "app/MessageLoop.h"
 
 namespace {
 
@@ -24,27 +22,6 @@ const char kHistory[] =
     " (3, 1372107600, 'carol', 'Carol', 3, 'abc def'),"
     " (4, 1372107700, 'dave', 'Dave', 3, 'ABC'),"
     " (5, 1372107800, 'erin', 'Erin', 3, '中文');";
-
-// Runs the program's message loop until done() holds or the limit passes; whether it held.
-struct LoopWait {
-    static inline std::function<bool()>* check = nullptr;
-    static inline DWORD deadline = 0;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-        if ((*check)() || GetTickCount() > deadline) {
-            KillTimer(nullptr, id);
-            PostQuitMessage(0);
-        }
-    }
-};
-
-bool RunLoopUntil(HWND main, std::function<bool()> done, DWORD limitMs = 5000) {
-    LoopWait::check = &done;
-    LoopWait::deadline = GetTickCount() + limitMs;
-    SetTimer(nullptr, 0, 10, &LoopWait::Tick);
-    RunMessageLoop(main, LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS)));
-    LoopWait::check = nullptr;
-    return done();
-}
 
 BOOL CALLBACK CountFindDialog(HWND window, LPARAM counter) {
     wchar_t name[16] = {};
@@ -76,21 +53,6 @@ struct Find : ::testing::Test {
         view.findRequest.Flags = flags | FR_FINDNEXT;
         return FindNext(view, history.Window(), &view.findRequest);
     }
-    // A key pressed while Ctrl is held, through the program's message loop and its accelerators.
-    void PressWithControl(WPARAM key) {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        BYTE saved = keys[VK_CONTROL];
-        keys[VK_CONTROL] = 0x80;
-        SetKeyboardState(keys);
-        PostMessageW(history.List(), WM_KEYDOWN, key, 0);
-        PostMessageW(history.List(), WM_KEYUP, key, 0xC0000001);
-        RunLoopUntil(
-            history.Window(), [] { return false; }, 200);
-        keys[VK_CONTROL] = saved;
-        SetKeyboardState(keys);
-    }
-
     HistoryWindow history{kHistory};
 };
 
@@ -145,12 +107,13 @@ TEST_F(Find, SearchesHiddenColumns) {
 }
 
 TEST_F(Find, TheDialogOpensOnceAndSearchesWithItsOptions) {
-    PressWithControl('F');
+    PressWithModifier(history.Window(), history.List(), VK_CONTROL, 'F');
     HWND dialog = GetFindDialog();
     ASSERT_NE(nullptr, dialog);
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_EQ(history.Window(), GetWindow(dialog, GW_OWNER));
-    PressWithControl('F'); // a second Ctrl+F while it is open does nothing
+    PressWithModifier(history.Window(), history.List(), VK_CONTROL,
+                      'F'); // a second Ctrl+F while it is open does nothing
     history.Command(IDM_FIND);
     EXPECT_EQ(dialog, GetFindDialog());
     EXPECT_EQ(1, CountFindDialogs());

@@ -89,6 +89,17 @@ TEST_F(Properties, OnlyWithExactlyOneSelectedRow) {
     EXPECT_EQ(L"short", pairs[6].second);
 }
 
+TEST_F(Properties, AltEnterThroughTheAcceleratorsOnlyWithOneRow) {
+    for (bool one : {false, true}) {
+        history.Select(one ? std::initializer_list<int>{1} : std::initializer_list<int>{0, 1});
+        DialogDriver driver([](HWND dialog) { PressKey(dialog, IDOK, VK_RETURN); });
+        PressWithModifier(history.Window(), history.List(), VK_MENU, VK_RETURN);
+        EXPECT_EQ(one, driver.ran);
+        EXPECT_FALSE(driver.timedOut);
+        EXPECT_EQ(history.List(), GetFocus());
+    }
+}
+
 TEST_F(Properties, EveryColumnInIndexOrderWithItsFullText) {
     // Hidden and reordered columns in the list change nothing in the dialog.
     std::vector<int> order = {8, 7, 6, 5, 4, 3, 2, 1, 0};
