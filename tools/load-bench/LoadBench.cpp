@@ -2,7 +2,8 @@
 // peak memory.
 //   load_bench store <folder>    the command-line export's way: no list control
 //   load_bench control <folder>  a real list control in a window: load and Refresh, column clicks,
-//                                the time-zone toggle, the reload (F5) and closing the window
+//                                a Find without a match, the time-zone toggle, the reload (F5)
+//                                and closing the window
 //   load_bench read <folder>     the readers alone, into a sink that keeps nothing (the floor)
 //   load_bench intern <count>    the StringPool alone: count texts, one in four a repeat
 // Each mode runs in its own process so that the peak figures belong to it alone.
@@ -16,6 +17,7 @@
 #include "logs/LogListView.h"
 #include "logs/LogLoader.h"
 #include "logs/StringPool.h"
+#include "report/FindDialog.h"
 #include "settings/Options.h"
 #include "tools/BenchClock.h"
 // Last: it bans the unbounded copies that the system headers still declare.
@@ -159,6 +161,13 @@ int LoadIntoControl(LogListView& list, Options& options) {
     Paint(control);
     PrintRate("sort, 1 in 10 selected", list.GetRowCount(), Seconds() - before);
     list.SetRowState(-1, 0, LVIS_SELECTED);
+
+    // Find Next for a text that no row holds: every cell of every row is formatted once.
+    CopyText(list.findText, L"no row holds this text");
+    list.findRequest.Flags = FR_DOWN | FR_FINDNEXT;
+    before = Seconds();
+    FindNext(list, frame, &list.findRequest);
+    PrintRate("find, no match", list.GetRowCount(), Seconds() - before);
 
     before = Seconds();
     options.showTimeInGMT = !options.showTimeInGMT;
