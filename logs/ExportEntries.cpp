@@ -14,52 +14,75 @@ constexpr size_t kKeptTableCapacity = 1u << 16;
 struct TypeName {
     const char* name;
     ExportMessageKind kind;
+    size_t length;
 };
 
+template <size_t N> constexpr TypeName Type(const char (&name)[N], ExportMessageKind kind) {
+    return TypeName{name, kind, N - 1};
+}
+
 const TypeName kExactTypes[] = {
-    {"Text", ExportChat},
-    {"RichText", ExportChat},
-    {"Event/Call", ExportCall},
-    {"RichText/UriObject", ExportFileMessage},
-    {"RichText/Files", ExportFileMessage},
-    {"RichText/Media_Card", ExportSystem},
-    {"RichText/Contacts", ExportSystem},
-    {"RichText/Location", ExportSystem},
-    {"Poll", ExportSystem},
-    {"Notice", ExportSystem},
-    {"PopCard", ExportSystem},
-    {"Translation", ExportSystem},
-    {"Event/BingBot", ExportSystem},
-    {"InviteFreeRelationshipChanged/Initialized", ExportSystem},
+    Type("Text", ExportChat),
+    Type("RichText", ExportChat),
+    Type("Event/Call", ExportCall),
+    Type("RichText/UriObject", ExportFileMessage),
+    Type("RichText/Files", ExportFileMessage),
+    Type("RichText/Media_Card", ExportSystem),
+    Type("RichText/Contacts", ExportSystem),
+    Type("RichText/Location", ExportSystem),
+    Type("Poll", ExportSystem),
+    Type("Notice", ExportSystem),
+    Type("PopCard", ExportSystem),
+    Type("Translation", ExportSystem),
+    Type("Event/BingBot", ExportSystem),
+    Type("InviteFreeRelationshipChanged/Initialized", ExportSystem),
 };
 
 const TypeName kTypePrefixes[] = {
     // Media_GenericFile, Media_Video, Media_AudioMsg, Media_CallRecording and any later medium
     // (the card, matched exactly above, is no file).
-    {"RichText/Media_", ExportFileMessage},
-    {"ThreadActivity/", ExportSystem},
-    {"EndToEndEncryption/", ExportSystem},
+    Type("RichText/Media_", ExportFileMessage),
+    Type("ThreadActivity/", ExportSystem),
+    Type("EndToEndEncryption/", ExportSystem),
 };
 
-uint64_t Mix(uint64_t hash, uint64_t value) {
-    hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
-    return hash * 0xFF51AFD7ED558CCDULL;
+// Two 32-bit FNV-1a lanes with different bases: 32-bit multiplies only, as the program runs as
+// a 32-bit process, where a 64-bit multiply takes several.
+uint64_t HashText(uint64_t hash, const char* text) {
+    uint32_t low = static_cast<uint32_t>(hash) ^ 0x811C9DC5u;
+    uint32_t high = static_cast<uint32_t>(hash >> 32) ^ 0x050C5D1Fu;
+    if (!text) {
+        low = (low ^ 0xFFu) * 0x01000193u;
+        high = (high ^ 0xFEu) * 0x01000193u;
+    } else {
+        for (const char* at = text; *at; at++) {
+            uint32_t byte = static_cast<unsigned char>(*at);
+            low = (low ^ byte) * 0x01000193u;
+            high = (high ^ byte) * 0x01000193u ^ (high >> 15);
+        }
+        low = (low ^ 0xFDu) * 0x01000193u;
+    }
+    return (static_cast<uint64_t>(high) << 32) | low;
 }
 
-// Eight bytes at a time: the contents of a long history are hundreds of megabytes.
-uint64_t HashText(uint64_t hash, const char* text) {
+uint32_t HashShort(const char* text) {
     if (!text)
-        return Mix(hash, 0x6E756C6CULL);
-    size_t length = strlen(text);
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        memcpy(&word, text + i, 8);
-        hash = Mix(hash, word);
+        return 0;
+    uint32_t hash = 0x811C9DC5u;
+    for (const char* at = text; *at; at++)
+        hash = (hash ^ static_cast<unsigned char>(*at)) * 0x01000193u;
+    return hash | 1; // 0 is an absent text
+}
+
+uint64_t Mix(uint64_t hash, uint64_t value) {
+    uint32_t low = static_cast<uint32_t>(hash);
+    uint32_t high = static_cast<uint32_t>(hash >> 32);
+    for (int i = 0; i < 8; i++) {
+        uint32_t byte = static_cast<uint32_t>(value >> (8 * i)) & 0xFFu;
+        low = (low ^ byte) * 0x01000193u;
+        high = ((high ^ byte) * 0x01000193u) ^ (high >> 15);
     }
-    uint64_t tail = 0;
-    memcpy(&tail, text + i, length - i);
-    return Mix(Mix(hash, tail), length);
+    return (static_cast<uint64_t>(high) << 32) | low;
 }
 
 uint32_t HashCall(size_t conversation, const char* callId) {
@@ -125,12 +148,13 @@ struct ExportEntryBuilder::Conversation {
 ExportMessageKind ClassifyExportMessage(const char* type) {
     if (!type)
         return ExportUnknown;
+    size_t length = TextLength(type);
     for (const TypeName& exact : kExactTypes) {
-        if (strcmp(type, exact.name) == 0)
+        if (exact.length == length && SameBytes(type, exact.name, length))
             return exact.kind;
     }
     for (const TypeName& prefix : kTypePrefixes) {
-        if (strncmp(type, prefix.name, strlen(prefix.name)) == 0)
+        if (prefix.length <= length && SameBytes(type, prefix.name, prefix.length))
             return prefix.kind;
     }
     return ExportUnknown;
@@ -165,10 +189,10 @@ bool SetText(ByteBuffer& buffer, const char* text) {
     buffer.length = 0;
     if (!text)
         return false;
-    size_t length = strlen(text);
+    size_t length = TextLength(text);
     if (!buffer.Reserve(length + 1))
         return false;
-    memcpy(buffer.data, text, length + 1);
+    CopyBytes(buffer.data, text, length + 1);
     buffer.length = length + 1;
     return true;
 }
@@ -185,7 +209,6 @@ ExportEntryBuilder::~ExportEntryBuilder() {
     free(pending_);
     free(conversations_);
     free(callIndex_);
-    free(seen_);
 }
 
 void ExportEntryBuilder::SetOwner(const char* userId) {
@@ -206,14 +229,8 @@ void ExportEntryBuilder::EndConversation(const char* id, const char* displayName
         conversation.id = Store(id ? id : TextOf(fallbackId_));
         conversation.displayName = Store(displayName);
     }
-    if (seenCapacity_ > kKeptTableCapacity) {
-        free(seen_);
-        seen_ = nullptr;
-        seenCapacity_ = 0;
-    } else if (seen_) {
-        memset(seen_, 0, seenCapacity_ * sizeof(*seen_));
-    }
-    seenCount_ = 0;
+    memset(recent_, 0, sizeof(recent_));
+    recentNext_ = 0;
     // Direction and sides need the owner; a file whose userId comes after its conversations
     // keeps everything until its end.
     if (ownerKnown_)
@@ -226,74 +243,69 @@ void ExportEntryBuilder::Finish(bool conversationOpen, const char* id, const cha
     Deliver();
 }
 
-bool ExportEntryBuilder::IsRepeat(const ExportMessage& message) {
+bool ExportEntryBuilder::IsRepeat(const ExportMessage& message, const FILETIME& time) {
     if (!message.id)
         return false;
-    uint64_t hash = Mix(0, 1);
-    const char* fields[] = {message.id, message.arrivalTime, message.type, message.from, message.content};
-    for (const char* field : fields)
-        hash = HashText(hash, field);
-    hash |= 1; // 0 marks a free slot
-    if (seenCount_ * 2 >= seenCapacity_) {
-        size_t capacity = seenCapacity_ ? seenCapacity_ * 2 : kFirstCapacity;
-        auto* table = static_cast<uint64_t*>(calloc(capacity, sizeof(uint64_t)));
-        if (!table)
-            return false;
-        for (size_t i = 0; i < seenCapacity_; i++) {
-            if (!seen_[i])
-                continue;
-            size_t slot = static_cast<size_t>(seen_[i]) & (capacity - 1);
-            while (table[slot])
-                slot = (slot + 1) & (capacity - 1);
-            table[slot] = seen_[i];
-        }
-        free(seen_);
-        seen_ = table;
-        seenCapacity_ = capacity;
+    // The content by its length and its ends only: it is most of a long history's bytes, and a
+    // repeat has the same id, sender and time anyway.
+    Fingerprint print = {};
+    print.id = HashShort(message.id);
+    print.from = HashShort(message.from);
+    print.type = HashShort(message.type);
+    print.time = FileTimeValue(time);
+    print.contentLength = message.content ? message.contentLength : ~size_t{0};
+    size_t ends = message.contentLength < sizeof(uint64_t) ? message.contentLength : sizeof(uint64_t);
+    if (message.content) {
+        CopyBytes(reinterpret_cast<char*>(&print.contentHead), message.content, ends);
+        CopyBytes(reinterpret_cast<char*>(&print.contentTail), message.content + message.contentLength - ends, ends);
     }
-    size_t slot = static_cast<size_t>(hash) & (seenCapacity_ - 1);
-    while (seen_[slot]) {
-        if (seen_[slot] == hash)
+    for (const Fingerprint& seen : recent_) {
+        if (seen.id == print.id && seen.time == print.time && seen.from == print.from && seen.type == print.type &&
+            seen.contentLength == print.contentLength && seen.contentHead == print.contentHead &&
+            seen.contentTail == print.contentTail)
             return true;
-        slot = (slot + 1) & (seenCapacity_ - 1);
     }
-    seen_[slot] = hash;
-    seenCount_++;
+    recent_[recentNext_] = print;
+    recentNext_ = (recentNext_ + 1) % kRecentCount;
     return false;
 }
 
 void ExportEntryBuilder::AddMessage(const ExportMessage& message) {
     if (message.conversationId && !fallbackId_.length)
         SetText(fallbackId_, message.conversationId);
-    if (message.deleted || message.serverGenerated || IsRepeat(message))
+    if (message.deleted || message.serverGenerated)
+        return;
+    FILETIME time;
+    ParseArrivalTime(message.arrivalTime, time);
+    if (IsRepeat(message, time))
         return;
     switch (ClassifyExportMessage(message.type)) {
     case ExportChat:
-        DeliverChat(message, ChatMessage);
+        DeliverChat(message, time, ChatMessage);
         break;
     case ExportUnknown:
         // Like the other readers' records of a kind they do not know: delivered without a kind,
         // so the list shows no row for it.
-        DeliverChat(message, UnknownAction);
+        DeliverChat(message, time, UnknownAction);
         break;
     case ExportCall:
-        AddCall(message);
+        AddCall(message, time);
         break;
     case ExportFileMessage:
-        AddFiles(message);
+        AddFiles(message, time);
         break;
     case ExportSystem:
         break;
     }
 }
 
-void ExportEntryBuilder::DeliverChat(const ExportMessage& message, int32_t actionType) {
+void ExportEntryBuilder::DeliverChat(const ExportMessage& message, const FILETIME& time, int32_t actionType) {
     LogItem item;
     ClearLogItem(item);
     item.id = message.position;
     item.sourceKind = ExportArchive;
     item.actionType = actionType;
-    ParseArrivalTime(message.arrivalTime, item.actionTime);
+    item.actionTime = time;
     item.userName = SkipIdentityPrefix(message.from);
     item.displayName = message.displayName;
     item.chatMessage = message.content;
@@ -316,11 +328,11 @@ ExportEntryBuilder::Pending* ExportEntryBuilder::NewPending() {
 uint32_t ExportEntryBuilder::Store(const char* text) {
     if (!text)
         return kNoText;
-    size_t length = strlen(text);
+    size_t length = TextLength(text);
     if (texts_.length + length + 1 >= kNoText || !texts_.Reserve(length + 1))
         return kNoText;
     uint32_t offset = static_cast<uint32_t>(texts_.length);
-    memcpy(texts_.data + offset, text, length + 1);
+    CopyBytes(texts_.data + offset, text, length + 1);
     texts_.length += length + 1;
     return offset;
 }
@@ -329,11 +341,9 @@ const char* ExportEntryBuilder::Text(uint32_t offset) const {
     return offset == kNoText ? nullptr : texts_.data + offset;
 }
 
-void ExportEntryBuilder::AddCall(const ExportMessage& message) {
+void ExportEntryBuilder::AddCall(const ExportMessage& message, const FILETIME& time) {
     CallParts parts;
     ParseCallParts(message.content, parts);
-    FILETIME time;
-    ParseArrivalTime(message.arrivalTime, time);
     uint64_t timeValue = ValueOf(time);
     size_t conversation = conversationCount_ ? conversationCount_ - 1 : 0;
     uint32_t hash = HashCall(conversation, parts.callId);
@@ -406,15 +416,12 @@ void ExportEntryBuilder::AddCall(const ExportMessage& message) {
     callCount_++;
 }
 
-void ExportEntryBuilder::AddFiles(const ExportMessage& message) {
+void ExportEntryBuilder::AddFiles(const ExportMessage& message, const FILETIME& time) {
     struct Context {
         ExportEntryBuilder* builder;
         const ExportMessage* message;
         uint64_t time;
-    } context = {this, &message, 0};
-    FILETIME time;
-    ParseArrivalTime(message.arrivalTime, time);
-    context.time = ValueOf(time);
+    } context = {this, &message, ValueOf(time)};
     ForEachExportFile(
         message.content,
         [](const ExportFile& file, void* opaque) {

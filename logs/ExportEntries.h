@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "logs/LogItem.h"
 
@@ -20,6 +21,7 @@ struct ExportMessage {
     const char* arrivalTime;
     const char* type;
     const char* content;
+    size_t contentLength;
     const char* conversationId;
     const char* from;
     bool deleted;         // properties.deletetime is set
@@ -46,6 +48,34 @@ struct ByteBuffer {
 
 constexpr uint32_t kNoText = 0xFFFFFFFFu;
 
+// Copies and comparisons of the short texts that every message has (keys, ids, times, names).
+// Under Wine each call into the C runtime's memcpy or strcmp costs more than these loops do for
+// texts of a few dozen bytes; long texts still go to memcpy.
+inline void CopyBytes(char* to, const char* from, size_t count) {
+    constexpr size_t kShortCopy = 64;
+    if (count > kShortCopy) {
+        memcpy(to, from, count);
+        return;
+    }
+    for (size_t i = 0; i < count; i++)
+        to[i] = from[i];
+}
+
+inline bool SameBytes(const char* a, const char* b, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+inline size_t TextLength(const char* text) {
+    const char* at = text;
+    while (*at)
+        ++at;
+    return static_cast<size_t>(at - text);
+}
+
 class ExportEntryBuilder {
   public:
     explicit ExportEntryBuilder(LogSink& sink);
@@ -66,10 +96,10 @@ class ExportEntryBuilder {
     struct Conversation;
 
   private:
-    bool IsRepeat(const ExportMessage& message);
-    void DeliverChat(const ExportMessage& message, int32_t actionType);
-    void AddCall(const ExportMessage& message);
-    void AddFiles(const ExportMessage& message);
+    bool IsRepeat(const ExportMessage& message, const FILETIME& time);
+    void DeliverChat(const ExportMessage& message, const FILETIME& time, int32_t actionType);
+    void AddCall(const ExportMessage& message, const FILETIME& time);
+    void AddFiles(const ExportMessage& message, const FILETIME& time);
     Pending* NewPending();
     uint32_t Store(const char* text);
     const char* Text(uint32_t offset) const;
@@ -93,8 +123,18 @@ class ExportEntryBuilder {
     size_t callIndexCapacity_ = 0;
     size_t callCount_ = 0;
 
-    // Messages of the current conversation seen so far, by a hash of all their fields.
-    uint64_t* seen_ = nullptr;
-    size_t seenCapacity_ = 0;
-    size_t seenCount_ = 0;
+    // The latest messages of the current conversation: a repeat has the same time, and a list
+    // runs in time order, so it follows its original closely.
+    struct Fingerprint {
+        uint32_t id;
+        uint32_t from;
+        uint32_t type;
+        uint64_t time;
+        size_t contentLength;
+        uint64_t contentHead;
+        uint64_t contentTail;
+    };
+    static constexpr size_t kRecentCount = 16;
+    Fingerprint recent_[kRecentCount] = {};
+    size_t recentNext_ = 0;
 };

@@ -22,16 +22,46 @@ class ChunkStream {
 
     ChunkStream(ArchiveFile& file, uint64_t offset, uint64_t length, char* buffer)
         : file_(file), offset_(offset), left_(length), buffer_(buffer) {
-        Read();
+        Refill();
     }
 
     Ch Peek() const { return *current_; }
     Ch Take() {
         Ch c = *current_;
-        Read();
+        if (current_ < last_)
+            ++current_;
+        else
+            Refill();
         return c;
     }
-    size_t Tell() const { return static_cast<size_t>(count_ + static_cast<uint64_t>(current_ - buffer_)); }
+    size_t Tell() const { return count_ + static_cast<size_t>(current_ - buffer_); }
+
+    // The characters of a string up to its next quote, backslash or control character that lie
+    // in the current chunk before its last character (which Take must read, to refill). A word
+    // at a time: the contents of a long history are hundreds of megabytes.
+    size_t PlainRun() const {
+        constexpr size_t kOnes = ~size_t{0} / 255;
+        constexpr size_t kHighBits = kOnes * 0x80;
+        const char* at = current_;
+        while (static_cast<size_t>(last_ - at) >= sizeof(size_t)) {
+            size_t word;
+            memcpy(&word, at, sizeof(word));
+            size_t quote = word ^ (kOnes * '"');
+            size_t backslash = word ^ (kOnes * '\\');
+            // A byte below 0x20, or one equal to the quote or the backslash, sets its high bit
+            // here (bytes of 0x80 and above never do).
+            size_t special = ((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) |
+                             ((backslash - kOnes) & ~backslash);
+            if (special & kHighBits)
+                break;
+            at += sizeof(word);
+        }
+        while (at < last_ && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20)
+            ++at;
+        return static_cast<size_t>(at - current_);
+    }
+    const char* Current() const { return current_; }
+    void Skip(size_t count) { current_ += count; }
 
     // Never written to.
     Ch* PutBegin() { return nullptr; }
@@ -40,11 +70,8 @@ class ChunkStream {
     size_t PutEnd(Ch*) { return 0; }
 
   private:
-    void Read() {
-        if (current_ < last_) {
-            ++current_;
-            return;
-        }
+    // Kept out of the reader's per-character loop.
+    __attribute__((noinline)) void Refill() {
         if (ended_)
             return;
         count_ += readCount_;
@@ -68,7 +95,7 @@ class ChunkStream {
     char* buffer_;
     char* current_ = nullptr;
     char* last_ = nullptr;
-    uint64_t count_ = 0;
+    size_t count_ = 0; // only for RapidJSON's error offsets, so it may wrap past 4 GiB
     uint32_t readCount_ = 0;
     bool ended_ = false;
 };
@@ -83,7 +110,7 @@ struct Field {
         buffer.length = 0;
         if (!buffer.Reserve(length + 1))
             return;
-        memcpy(buffer.data, text, length);
+        CopyBytes(buffer.data, text, length);
         buffer.data[length] = 0;
         buffer.length = length + 1;
         present = true;
@@ -114,30 +141,35 @@ struct KeyName {
     Frame frame;
     const char* name;
     FieldKey key;
+    size_t length;
 };
 
+template <size_t N> constexpr KeyName Named(Frame frame, const char (&name)[N], FieldKey key) {
+    return KeyName{frame, name, key, N - 1};
+}
+
 const KeyName kKeys[] = {
-    {RootFrame, "userId", UserIdKey},
-    {RootFrame, "conversations", ConversationsKey},
-    {ConversationFrame, "id", IdKey},
-    {ConversationFrame, "displayName", DisplayNameKey},
-    {ConversationFrame, "MessageList", MessageListKey},
-    {MessageFrame, "id", IdKey},
-    {MessageFrame, "displayName", DisplayNameKey},
-    {MessageFrame, "originalarrivaltime", ArrivalTimeKey},
-    {MessageFrame, "messagetype", TypeKey},
-    {MessageFrame, "content", ContentKey},
-    {MessageFrame, "conversationid", ConversationIdKey},
-    {MessageFrame, "from", FromKey},
-    {MessageFrame, "properties", PropertiesKey},
-    {PropertiesFrame, "deletetime", DeleteTimeKey},
-    {PropertiesFrame, "isserversidegenerated", ServerGeneratedKey},
+    Named(RootFrame, "userId", UserIdKey),
+    Named(RootFrame, "conversations", ConversationsKey),
+    Named(ConversationFrame, "id", IdKey),
+    Named(ConversationFrame, "displayName", DisplayNameKey),
+    Named(ConversationFrame, "MessageList", MessageListKey),
+    Named(MessageFrame, "id", IdKey),
+    Named(MessageFrame, "displayName", DisplayNameKey),
+    Named(MessageFrame, "originalarrivaltime", ArrivalTimeKey),
+    Named(MessageFrame, "messagetype", TypeKey),
+    Named(MessageFrame, "content", ContentKey),
+    Named(MessageFrame, "conversationid", ConversationIdKey),
+    Named(MessageFrame, "from", FromKey),
+    Named(MessageFrame, "properties", PropertiesKey),
+    Named(PropertiesFrame, "deletetime", DeleteTimeKey),
+    Named(PropertiesFrame, "isserversidegenerated", ServerGeneratedKey),
 };
 
 constexpr int kMaxFrames = 8; // the deepest known place is a message's properties, six down
 
 bool IsTrueText(const char* text, size_t length) {
-    return (length == 4 && (strncmp(text, "true", 4) == 0 || strncmp(text, "True", 4) == 0)) ||
+    return (length == 4 && (SameBytes(text, "true", 4) || SameBytes(text, "True", 4))) ||
            (length == 1 && text[0] == '1');
 }
 
@@ -162,7 +194,7 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
         key_ = NoKey;
         Frame frame = frames_[depth_ - 1];
         for (const KeyName& name : kKeys) {
-            if (name.frame == frame && strlen(name.name) == length && memcmp(name.name, text, length) == 0) {
+            if (name.length == length && name.frame == frame && SameBytes(name.name, text, length)) {
                 key_ = name.key;
                 break;
             }
@@ -313,6 +345,7 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
         message.arrivalTime = arrivalTime_.Get();
         message.type = type_.Get();
         message.content = content_.Get();
+        message.contentLength = content_.present ? content_.buffer.length - 1 : 0;
         message.conversationId = messageConversation_.Get();
         message.from = from_.Get();
         message.deleted = deleted_;
@@ -342,6 +375,22 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
 };
 
 } // namespace
+
+namespace rapidjson {
+// RapidJSON copies a string from a stream of its own kind in one run and from any other stream
+// character by character, which costs most of the reading of a long history; this gives the
+// chunk stream the same run copy.
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString(ChunkStream& is,
+                                                                                StackStream<char>& os) {
+    size_t count = is.PlainRun();
+    if (count) {
+        CopyBytes(static_cast<char*>(os.Push(static_cast<SizeType>(count))), is.Current(), count);
+        is.Skip(count);
+    }
+}
+} // namespace rapidjson
 
 void ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink) {
     // One spare byte for the zero that ends the stream.

@@ -3,9 +3,11 @@
 # loaded into the log list without a control, as the command-line export does; the same profile
 # and one of a tenth of its size (120,000 entries) loaded into a real list control, refreshed,
 # re-sorted, switched to the other time zone, reloaded and closed, as the main window does; and the
-# string pool alone. Each run is its own process under Wine, so its peak memory is its own; the
-# control runs also print the whole process's time, start to exit. Prints figures; never fails on
-# time.
+# string pool alone; and the same large history written as the client's data-export archive,
+# loaded against its main.db in alternating runs (CQ_BENCH_RUNS rounds, default 3: medians, the
+# time ratio and the difference of the peak working sets). Each run is its own process under Wine,
+# so its peak memory is its own; the control runs also print the whole process's time, start to
+# exit. Prints figures; never fails on time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -20,6 +22,14 @@ mkdir -p "$bench"
 source tools/bench-profile.sh
 make_bench_profile "$large" 1000000 100000 100000
 make_bench_profile "$small" 100000 10000 10000
+archive="$bench/archive-profile" # the large profile's counts as an export archive, and nothing else
+if ! compgen -G "$archive/*_export.tar" >/dev/null; then
+    echo "Generating the archive of 1000000 messages, 100000 calls and 100000 transfers in $archive"
+    rm -rf "$archive"
+    mkdir -p "$archive"
+    python3 tools/make-demo-profile.py --archive --out "$archive" --messages 1000000 --calls 100000 \
+        --transfers 100000
+fi
 
 source tools/test-session.sh
 start_test_session "$build"
@@ -42,3 +52,33 @@ timed() {
 }
 timed control "$(winepath -w "$small" 2>/dev/null)"
 timed control "$(winepath -w "$large" 2>/dev/null)"
+run read "$(winepath -w "$archive" 2>/dev/null)"
+
+# The archive against main.db: the same counts of messages, calls and transfers, loaded into the
+# store in turn.
+rounds="${CQ_BENCH_RUNS:-3}"
+figures="$bench/archive-vs-db.txt"
+: >"$figures"
+for ((round = 1; round <= rounds; round++)); do
+    for source in db archive; do
+        folder="$large"
+        [ "$source" = archive ] && folder="$archive"
+        LC_ALL=en_US.UTF-8 TZ=Asia/Shanghai wine "$exe" store "$(winepath -w "$folder" 2>/dev/null)" |
+            awk -v source="$source" '/^load \(no control\)/ { seconds = $7 } /^peak working set/ { peak = $4 }
+                                     END { print source, seconds, peak }' >>"$figures"
+    done
+done
+echo "== data-export archive against main.db, $rounds rounds (store, no control)"
+awk '
+    function median(list, n,    i, j, t) {
+        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
+        return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
+    }
+    { n[$1]++; seconds[$1, n[$1]] = $2; peak[$1, n[$1]] = $3 }
+    END {
+        for (s in n) { for (i = 1; i <= n[s]; i++) { t[i] = seconds[s, i]; p[i] = peak[s, i] } ms[s] = median(t, n[s]); mp[s] = median(p, n[s]) }
+        printf "main.db load            median %6.3f s   peak working set %7.1f MiB\n", ms["db"], mp["db"]
+        printf "archive load            median %6.3f s   peak working set %7.1f MiB\n", ms["archive"], mp["archive"]
+        printf "archive / main.db       %6.2f (goal: at most 1.5)\n", ms["archive"] / ms["db"]
+        printf "working set difference  %+6.1f MiB (goal: at most +64 MiB)\n", mp["archive"] - mp["db"]
+    }' "$figures"
