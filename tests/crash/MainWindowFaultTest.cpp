@@ -1,0 +1,107 @@
+// A fault in a command handler of the real main window, in the test process: the report names
+// the test program as the module, "继续" makes the command yield 0, the handler chain is as it
+// was, and the window goes on running commands.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/ArgumentList.h"
+#include "res/resource.h"
+#include "tests/crash/FaultInjection.h"
+#include "tests/crash/FaultingMainWindow.h"
+#include "tests/crash/ReportWatch.h"
+#include "tests/support/TestFolder.h"
+#include "tests/ui/MainWindowHarness.h"
+#include "ui/MessageGuard.h"
+
+#include "common/BoundedText.h"
+
+namespace {
+
+class FaultingWindowRun {
+  public:
+    explicit FaultingWindowRun(const std::wstring& argumentText) {
+        ParseArguments(arguments, argumentText.c_str());
+        SetProgramArguments(&arguments);
+        main = std::make_unique<FaultingMainWindow>();
+        if (!main->Create())
+            return;
+        ShowWindow(main->window, SW_SHOWNORMAL);
+        UpdateWindow(main->window);
+        PostMessageW(main->window, MSG_RELOAD, 0, 0);
+        Pump();
+    }
+    ~FaultingWindowRun() {
+        if (main->window && IsWindow(main->window))
+            DestroyWindow(main->window);
+        Pump();
+        main.reset();
+        SetProgramArguments(nullptr);
+        arguments.Free();
+    }
+    void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    int Rows() { return static_cast<int>(SendMessageW(main->list.listControl, LVM_GETITEMCOUNT, 0, 0)); }
+    int Selected() { return static_cast<int>(SendMessageW(main->list.listControl, LVM_GETSELECTEDCOUNT, 0, 0)); }
+
+    ArgumentList arguments;
+    std::unique_ptr<FaultingMainWindow> main;
+};
+
+std::wstring ProgramName() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const wchar_t* name = wcsrchr(path, L'\\');
+    return name ? name + 1 : path;
+}
+
+} // namespace
+
+TEST(MainWindowFault, ContinueReturnsToTheWindowWhichKeepsRunningCommands) {
+    DeleteConfigFile();
+    TestFolder profile{L"fault"};
+    ASSERT_TRUE(BuildSmallProfile(profile.Path()));
+    FaultingWindowRun w(L"/logsfolder \"" + profile.Path() + L"\"");
+    ASSERT_NE(w.main->window, nullptr);
+    ASSERT_EQ(w.Rows(), 5);
+
+    ReportWatch watch;
+    void* chainBefore = GetExceptionChainHead();
+    EXPECT_EQ(SendMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(kFaultCommand, 0), 0), 0);
+    EXPECT_EQ(GetExceptionChainHead(), chainBefore);
+    ASSERT_EQ(watch.reports, 1);
+    EXPECT_EQ(watch.owner, w.main->window);
+    wchar_t site[16];
+    FormatText(site, L"%8.8X", static_cast<unsigned>(FaultSiteAddress()));
+    EXPECT_EQ(watch.text.find(std::wstring(L"Exception C0000005 at address ") + site + L" in module " +
+                              ProgramName() + L"\r\n"),
+              0u)
+        << WideToUtf8(watch.text);
+    EXPECT_NE(watch.text.find(L"\r\nStack Data:   00 01 02 03   04 05 06 07"), std::wstring::npos);
+    EXPECT_NE(watch.text.find(L"\r\nCode Data: 89 00 "), std::wstring::npos);
+
+    // As the menu sends it: posted, through the message loop's dispatch.
+    PostMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(kFaultCommand, 0), 0);
+    w.Pump();
+    EXPECT_EQ(watch.reports, 2);
+    EXPECT_EQ(GetExceptionChainHead(), chainBefore);
+
+    SendMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(IDM_SELECT_ALL, 0), 0);
+    EXPECT_EQ(w.Selected(), 5);
+    SendMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(IDM_REFRESH, 0), 0);
+    w.Pump();
+    EXPECT_EQ(w.Rows(), 5);
+    EXPECT_TRUE(IsWindowEnabled(w.main->window)); // the report gave its owner back
+    DeleteConfigFile();
+}
