@@ -95,6 +95,9 @@ xdotool key Escape
 sleep 0.3
 probe menu v >/dev/null
 xdotool key n
+sleep 0.5
+# The third column hidden and moved up one place, not confirmed.
+xdotool key Down Down alt+h alt+u
 shot 09-column-settings-dialog
 xdotool key Escape
 stop
