@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
 cd "$root"
-bash tools/build.sh "$build" Chronoquaint window_probe
+bash tools/build.sh "$build" Chronoquaint window_probe crash_probe
 
 shots="$build/screenshots"
 app="$shots/app"
@@ -113,3 +113,34 @@ probe menu f >/dev/null
 shot 06-language-file-menu
 probe cancel >/dev/null
 stop
+
+# The folder dialog, the system's folder browser opened from it at a typed folder, the About
+# dialog; then the crash report of the tests' crash probe (the real window with a command that
+# faults), ended with Escape.
+rm -f "$app/Chronoquaint_lng.ini"
+start
+probe menu f >/dev/null
+xdotool key f
+shot 10-folder-dialog
+# The focus starts on OK: Cancel, then the edit box.
+xdotool key Tab Tab
+xdotool type --delay 20 'C:\windows\system32'
+xdotool key Tab space
+shot 11-folder-browser 1
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+sleep 0.3
+probe menu h >/dev/null
+xdotool key a
+shot 12-about-dialog
+xdotool key Escape
+stop
+
+cp "$build/tests/crash/crash_probe.exe" "$app/"
+wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
+program_pid=$!
+probe wait 120000 >/dev/null
+shot 13-crash-report 1
+xdotool key Escape
+wait "$program_pid" || echo "crash probe ended with exit code $?"
