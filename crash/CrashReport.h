@@ -22,7 +22,9 @@ bool IsCrashReportOpen();
 
 // The report of an exception: the module that holds its address, the registers of the context,
 // and the 128 bytes at its stack pointer and at its instruction pointer read from this process.
-void BuildCrashReport(const EXCEPTION_RECORD& record, const CONTEXT& context, wchar_t (&report)[kCrashReportSize]);
+void BuildCrashReport(const EXCEPTION_RECORD& record, const CONTEXT& context,
+                      wchar_t (&report)[kCrashReportSize]);
 // The report text from its parts; the dumps may be empty.
 void FormatCrashReport(const EXCEPTION_RECORD& record, const CONTEXT& context, const wchar_t* moduleName,
-                       const wchar_t* stackDump, const wchar_t* codeDump, wchar_t (&report)[kCrashReportSize]);
+                       const wchar_t* stackDump, const wchar_t* codeDump,
+                       wchar_t (&report)[kCrashReportSize]);

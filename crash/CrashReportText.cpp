@@ -30,7 +30,8 @@ void DumpMemory(DWORD address, int group, wchar_t (&text)[kHexDumpSize]) {
 } // namespace
 
 void FormatCrashReport(const EXCEPTION_RECORD& record, const CONTEXT& context, const wchar_t* moduleName,
-                       const wchar_t* stackDump, const wchar_t* codeDump, wchar_t (&report)[kCrashReportSize]) {
+                       const wchar_t* stackDump, const wchar_t* codeDump,
+                       wchar_t (&report)[kCrashReportSize]) {
     FormatText(report,
                L"Exception %8.8X at address %8.8X in module %s\r\n"
                L"Registers: \r\n"
@@ -39,15 +40,17 @@ void FormatCrashReport(const EXCEPTION_RECORD& record, const CONTEXT& context, c
                L"EIP=%8.8X\r\n"
                L"Stack Data: %s\r\n"
                L"Code Data: %s\r\n",
-               static_cast<unsigned>(record.ExceptionCode), static_cast<unsigned>(AddressOf(record.ExceptionAddress)),
-               moduleName, static_cast<unsigned>(context.Eax), static_cast<unsigned>(context.Ebx),
+               static_cast<unsigned>(record.ExceptionCode),
+               static_cast<unsigned>(AddressOf(record.ExceptionAddress)), moduleName,
+               static_cast<unsigned>(context.Eax), static_cast<unsigned>(context.Ebx),
                static_cast<unsigned>(context.Ecx), static_cast<unsigned>(context.Edx),
                static_cast<unsigned>(context.Esi), static_cast<unsigned>(context.Edi),
                static_cast<unsigned>(context.Ebp), static_cast<unsigned>(context.Esp),
                static_cast<unsigned>(context.Eip), stackDump, codeDump);
 }
 
-void BuildCrashReport(const EXCEPTION_RECORD& record, const CONTEXT& context, wchar_t (&report)[kCrashReportSize]) {
+void BuildCrashReport(const EXCEPTION_RECORD& record, const CONTEXT& context,
+                      wchar_t (&report)[kCrashReportSize]) {
     wchar_t stackDump[kHexDumpSize];
     wchar_t codeDump[kHexDumpSize];
     DumpMemory(context.Esp, 4, stackDump);

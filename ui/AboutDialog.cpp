@@ -52,7 +52,8 @@ INT_PTR AboutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         linkFont = MakeBoldFont(L"MS Sans Serif", kLinkFontHeight, true);
         SendDlgItemMessageW(dialog, IDC_ABOUT_LINK, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont), FALSE);
         if (TranslatorIsLink())
-            SendDlgItemMessageW(dialog, IDC_ABOUT_TRANSLATOR, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont), FALSE);
+            SendDlgItemMessageW(dialog, IDC_ABOUT_TRANSLATOR, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont),
+                                FALSE);
         CenterWindow(dialog);
         return 0;
     case WM_COMMAND:

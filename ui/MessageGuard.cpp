@@ -28,7 +28,8 @@ void SetChainHead(EXCEPTION_REGISTRATION_RECORD* head) {
     asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory");
 }
 
-EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT* context, void*) {
+EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT* context,
+                                         void*) {
     // Called again while an outer handler unwinds through this frame: nothing to clean up.
     if (record->ExceptionFlags & EXCEPTION_UNWIND)
         return ExceptionContinueSearch;
@@ -46,8 +47,8 @@ using GuardedBody = LONG_PTR (*)(GuardFrame& frame, void* object, UINT message, 
 
 // The bodies are never inlined into the guard, so that nothing of the handler's work lives in the
 // registers that the jump back does not restore. A C++ exception passing through still unlinks.
-__attribute__((noinline)) LONG_PTR CallWindowObject(GuardFrame& frame, void* object, UINT message, WPARAM wParam,
-                                                    LPARAM lParam) {
+__attribute__((noinline)) LONG_PTR CallWindowObject(GuardFrame& frame, void* object, UINT message,
+                                                    WPARAM wParam, LPARAM lParam) {
     try {
         return static_cast<WindowBase*>(object)->HandleMessage(message, wParam, lParam);
     } catch (...) {
@@ -56,8 +57,8 @@ __attribute__((noinline)) LONG_PTR CallWindowObject(GuardFrame& frame, void* obj
     }
 }
 
-__attribute__((noinline)) LONG_PTR CallDialogObject(GuardFrame& frame, void* object, UINT message, WPARAM wParam,
-                                                    LPARAM lParam) {
+__attribute__((noinline)) LONG_PTR CallDialogObject(GuardFrame& frame, void* object, UINT message,
+                                                    WPARAM wParam, LPARAM lParam) {
     try {
         return static_cast<DialogBase*>(object)->HandleMessage(message, wParam, lParam);
     } catch (...) {

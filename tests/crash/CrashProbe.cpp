@@ -27,7 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
             PostMessageW(window.window, MSG_RELOAD, 0, 0);
             // Through the message loop, as a menu command arrives.
             PostMessageW(window.window, WM_COMMAND, MAKEWPARAM(kFaultCommand, 0), 0);
-            HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
+            HACCEL accelerators =
+                LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
             exitCode = RunMessageLoop(window.window, accelerators);
         }
     }

@@ -46,8 +46,8 @@ class Probe {
         std::wstring command = L"\"" + program + L"\" /logsfolder \"" + folder_.File(L"logs") + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
-        started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                  &process_) != FALSE;
+        started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &process_) != FALSE;
     }
     ~Probe() {
         if (!started_)

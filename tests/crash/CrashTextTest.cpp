@@ -114,7 +114,8 @@ TEST(ModuleLookup, BothMethodsFindTheModuleThatHoldsAnAddress) {
     EXPECT_EQ(PrepareModuleLookup(), ModuleLookupMethod::ProcessStatus); // an NT-family system
     DWORD program = AddressOf(GetModuleHandleW(nullptr));
     DWORD kernel = AddressOf(GetModuleHandleW(L"kernel32.dll"));
-    DWORD inKernel = AddressOf(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "Sleep")));
+    DWORD inKernel =
+        AddressOf(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "Sleep")));
     for (auto find : {FindModuleWithProcessStatus, FindModuleWithToolHelp}) {
         ModuleRecord found = {};
         ASSERT_TRUE(find(FaultSiteAddress(), found));
@@ -126,7 +127,8 @@ TEST(ModuleLookup, BothMethodsFindTheModuleThatHoldsAnAddress) {
         ModuleRecord system = {};
         ASSERT_TRUE(find(inKernel, system));
         EXPECT_EQ(system.baseAddress, kernel);
-        EXPECT_EQ(CompareStringOrdinal(ModuleFileName(system.path), -1, L"kernel32.dll", -1, TRUE), CSTR_EQUAL);
+        EXPECT_EQ(CompareStringOrdinal(ModuleFileName(system.path), -1, L"kernel32.dll", -1, TRUE),
+                  CSTR_EQUAL);
 
         ModuleRecord none = {};
         EXPECT_FALSE(find(0x10, none));
@@ -184,7 +186,8 @@ TEST(CrashReportText, DumpsAndModuleFromThisProcess) {
         const wchar_t* stackStart; // empty: no stack dump
         const wchar_t* codeStart;
     } cases[] = {
-        {FaultSiteAddress(), AddressOf(stack), FaultSiteAddress(), name.c_str(), L"  00 01 02 03   04", L"89 00"},
+        {FaultSiteAddress(), AddressOf(stack), FaultSiteAddress(), name.c_str(), L"  00 01 02 03   04",
+         L"89 00"},
         // Unreadable memory leaves a dump empty; an address in no module is "{Unknown}".
         {0x10, 0x10, 0x20, L"{Unknown}", L"", L""},
     };

@@ -87,8 +87,9 @@ TEST(MessageGuard, ContinuedFaultYieldsZeroAndShowsTheRealRecordAndContext) {
 
     const std::wstring site = Hex8(FaultSiteAddress());
     const std::wstring& report = watch.text;
-    EXPECT_EQ(report.find(L"Exception C0000005 at address " + site + L" in module " + TestProgramName() + L"\r\n"),
-              0u)
+    EXPECT_EQ(
+        report.find(L"Exception C0000005 at address " + site + L" in module " + TestProgramName() + L"\r\n"),
+        0u)
         << report;
     EXPECT_TRUE(Contains(report, L"\r\nRegisters: \r\nEAX=00000000 EBX=11223344 ")) << report;
     EXPECT_TRUE(Contains(report, L"\r\nESI=55667788 ")) << report;

@@ -53,7 +53,9 @@ class FaultingWindowRun {
         }
     }
     int Rows() { return static_cast<int>(SendMessageW(main->list.listControl, LVM_GETITEMCOUNT, 0, 0)); }
-    int Selected() { return static_cast<int>(SendMessageW(main->list.listControl, LVM_GETSELECTEDCOUNT, 0, 0)); }
+    int Selected() {
+        return static_cast<int>(SendMessageW(main->list.listControl, LVM_GETSELECTEDCOUNT, 0, 0));
+    }
 
     ArgumentList arguments;
     std::unique_ptr<FaultingMainWindow> main;

@@ -63,7 +63,8 @@ void CALLBACK ReportWatch::Act(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 void ClickButton(HWND dialog, int id) {
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 std::wstring WindowText(HWND window) {

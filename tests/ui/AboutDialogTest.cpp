@@ -99,8 +99,9 @@ LOGFONTW FontOf(HWND dialog, int id) {
 COLORREF TextColourOf(HWND dialog, int id, HBRUSH* brush = nullptr) {
     HDC dc = CreateCompatibleDC(nullptr);
     SetTextColor(dc, RGB(1, 2, 3));
-    auto result = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                        reinterpret_cast<LPARAM>(GetDlgItem(dialog, id))));
+    auto result =
+        reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, id))));
     COLORREF colour = GetTextColor(dc);
     DeleteDC(dc);
     if (brush)
@@ -139,7 +140,8 @@ TEST(AboutDialog, UnscrambledTextsCaptionAndTheMakersLink) {
         wchar_t caption[64] = {};
         GetWindowTextW(dialog, caption, 64);
         EXPECT_STREQ(caption, L"Chronoquaint");
-        EXPECT_EQ(ItemText(dialog, IDC_ABOUT_TEXT), L"Chronoquaint 1.0 - shows and exports your Skype history");
+        EXPECT_EQ(ItemText(dialog, IDC_ABOUT_TEXT),
+                  L"Chronoquaint 1.0 - shows and exports your Skype history");
         EXPECT_EQ(ItemText(dialog, IDC_ABOUT_LINK), kWebSiteAddress);
 
         LOGFONTW font = FontOf(dialog, IDC_ABOUT_LINK);
@@ -178,8 +180,8 @@ TEST(AboutDialog, TranslatorLinesFromTheLanguageFile) {
     } cases[] = {
         {L"", false, L"", false},
         {L"[general]\nTranslatorName=Ivan Perevodchik\n", true, L"Ivan Perevodchik", false},
-        {L"[general]\nTranslatorName=Ivan Perevodchik\nTranslatorURL=https://translator.example.net/ivan\n", true,
-         L"Ivan Perevodchik", true},
+        {L"[general]\nTranslatorName=Ivan Perevodchik\nTranslatorURL=https://translator.example.net/ivan\n",
+         true, L"Ivan Perevodchik", true},
         // A page without a name would be an invisible link: neither shown nor clickable.
         {L"[general]\nTranslatorURL=https://translator.example.net/ivan\n", false, L"", false},
     };

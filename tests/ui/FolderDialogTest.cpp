@@ -21,8 +21,10 @@
 
 namespace {
 
-// The ids of the browser's status line (BIF_STATUSTEXT) in the system's folder browser.
+// The id of the browser's status line (BIF_STATUSTEXT) in the system's folder browser.
 constexpr int kBrowserStatus = 0x3743;
+// The browser walks the shell's folders while it opens, which takes seconds on a loaded machine.
+constexpr DWORD kBrowserWaitMs = 30000;
 
 std::wstring ItemText(HWND dialog, int id) {
     wchar_t text[1024] = {};
@@ -54,9 +56,10 @@ struct FolderDialogWindowTest : testing::Test {
     void SetUp() override {
         DeleteConfigFile();
         ASSERT_TRUE(BuildSmallProfile(first.Path()));
-        ASSERT_TRUE(BuildMainDb(second.File(L"main.db"),
-                                "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname,"
-                                " chatmsg_type) VALUES (7, 1330000000, 'zoe', 'Zoe', 'only', '#zoe/$bob;1', 3);"));
+        ASSERT_TRUE(
+            BuildMainDb(second.File(L"main.db"),
+                        "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname,"
+                        " chatmsg_type) VALUES (7, 1330000000, 'zoe', 'Zoe', 'only', '#zoe/$bob;1', 3);"));
     }
     void TearDown() override { DeleteConfigFile(); }
 
@@ -124,7 +127,7 @@ TEST(FolderDialog, LongestAndEmptyFolders) {
     } cases[] = {
         {longest, false, L"", longest, longest},
         {L"", true, longest + L"bc", L"", longest}, // typing past the limit keeps 259 characters
-        {L"C:\\logs", true, L"", L"C:\\logs", L""},  // emptied: the empty folder is accepted
+        {L"C:\\logs", true, L"", L"C:\\logs", L""}, // emptied: the empty folder is accepted
         {L"", false, L"", L"", L""},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++) {
@@ -207,17 +210,23 @@ TEST(FolderDialog, BrowserOpensAtTheTypedFolderAndItsChoiceReplacesTheText) {
             return;
         }
         // The browser: its status line shows the folder it was opened at; OK takes it.
-        WhenReady([dialog] { return !ItemText(dialog, kBrowserStatus).empty(); },
-                  [&, dialog](bool) {
-                      status = ItemText(dialog, kBrowserStatus);
-                      HWND owner = GetWindow(dialog, GW_OWNER);
-                      PressButton(dialog, IDOK);
-                      WhenReady([owner] { return IsWindowEnabled(owner) != FALSE; },
-                                [&, owner](bool) {
-                                    afterBrowse = ItemText(owner, IDC_FOLDER_EDIT);
-                                    PressButton(owner, IDCANCEL);
-                                });
-                  });
+        WhenReady(
+            [&, dialog] {
+                std::wstring shown = ItemText(dialog, kBrowserStatus);
+                return CompareStringOrdinal(shown.c_str(), -1, typed.Path().c_str(), -1, TRUE) == CSTR_EQUAL;
+            },
+            [&, dialog](bool) {
+                status = ItemText(dialog, kBrowserStatus);
+                HWND owner = GetWindow(dialog, GW_OWNER);
+                PressButton(dialog, IDOK);
+                WhenReady([owner] { return IsWindowEnabled(owner) != FALSE; },
+                          [&, owner](bool) {
+                              afterBrowse = ItemText(owner, IDC_FOLDER_EDIT);
+                              PressButton(owner, IDCANCEL);
+                          },
+                          kBrowserWaitMs);
+            },
+            kBrowserWaitMs);
     });
     wchar_t folder[kLogsFolderSize];
     lstrcpynW(folder, start.Path().c_str(), kLogsFolderSize);
