@@ -8,7 +8,7 @@
 namespace {
 
 constexpr size_t kFirstCapacity = 64;
-// A set or index this large is given back when its conversation ends instead of being emptied.
+// A call index this large is given back when it is emptied instead of being cleared.
 constexpr size_t kKeptTableCapacity = 1u << 16;
 
 struct TypeName {
@@ -46,25 +46,8 @@ const TypeName kTypePrefixes[] = {
     Type("EndToEndEncryption/", ExportSystem),
 };
 
-// Two 32-bit FNV-1a lanes with different bases: 32-bit multiplies only, as the program runs as
-// a 32-bit process, where a 64-bit multiply takes several.
-uint64_t HashText(uint64_t hash, const char* text) {
-    uint32_t low = static_cast<uint32_t>(hash) ^ 0x811C9DC5u;
-    uint32_t high = static_cast<uint32_t>(hash >> 32) ^ 0x050C5D1Fu;
-    if (!text) {
-        low = (low ^ 0xFFu) * 0x01000193u;
-        high = (high ^ 0xFEu) * 0x01000193u;
-    } else {
-        for (const char* at = text; *at; at++) {
-            uint32_t byte = static_cast<unsigned char>(*at);
-            low = (low ^ byte) * 0x01000193u;
-            high = (high ^ byte) * 0x01000193u ^ (high >> 15);
-        }
-        low = (low ^ 0xFDu) * 0x01000193u;
-    }
-    return (static_cast<uint64_t>(high) << 32) | low;
-}
-
+// FNV-1a: 32-bit multiplies only, as the program runs as a 32-bit process, where a 64-bit
+// multiply takes several.
 uint32_t HashShort(const char* text) {
     if (!text)
         return 0;
@@ -74,20 +57,8 @@ uint32_t HashShort(const char* text) {
     return hash | 1; // 0 is an absent text
 }
 
-uint64_t Mix(uint64_t hash, uint64_t value) {
-    uint32_t low = static_cast<uint32_t>(hash);
-    uint32_t high = static_cast<uint32_t>(hash >> 32);
-    for (int i = 0; i < 8; i++) {
-        uint32_t byte = static_cast<uint32_t>(value >> (8 * i)) & 0xFFu;
-        low = (low ^ byte) * 0x01000193u;
-        high = ((high ^ byte) * 0x01000193u) ^ (high >> 15);
-    }
-    return (static_cast<uint64_t>(high) << 32) | low;
-}
-
 uint32_t HashCall(size_t conversation, const char* callId) {
-    uint64_t hash = HashText(Mix(0, conversation), callId);
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
+    return HashShort(callId) ^ (static_cast<uint32_t>(conversation) * 0x9E3779B1u);
 }
 
 uint64_t ValueOf(const FILETIME& time) {

@@ -1,6 +1,6 @@
 // The messages.json of a data export, read as a stream of JSON events: the document is never
-// held, only the message being read. RapidJSON's SAX reader runs iteratively (a deeply nested
-// input cannot exhaust the stack), hands numbers over as text and leaves the UTF-8 of strings
+// held, only the message being read. RapidJSON's SAX reader descends one call per nesting level,
+// which the handler bounds; it hands numbers over as text and leaves the UTF-8 of strings
 // unchecked: the list's conversion replaces bad sequences, so one bad byte loses no history.
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +167,7 @@ const KeyName kKeys[] = {
 };
 
 constexpr int kMaxFrames = 8; // the deepest known place is a message's properties, six down
+constexpr uint32_t kMaxNesting = 256;
 
 bool IsTrueText(const char* text, size_t length) {
     return (length == 4 && (SameBytes(text, "true", 4) || SameBytes(text, "True", 4))) ||
@@ -203,6 +204,8 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
     }
 
     bool StartObject() {
+        if (TooDeep())
+            return false;
         if (skipDepth_ || depth_ >= kMaxFrames)
             return Skip();
         if (depth_ == 0)
@@ -224,6 +227,8 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
     }
 
     bool StartArray() {
+        if (TooDeep())
+            return false;
         if (skipDepth_ || depth_ == 0 || depth_ >= kMaxFrames)
             return Skip();
         Frame parent = frames_[depth_ - 1];
@@ -246,6 +251,11 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
     }
 
   private:
+    // The reader descends one call deeper for each nested value, and the handler is told of each
+    // before the descent: refusing here bounds the stack whatever the input. Exports nest a few
+    // levels; anything this deep is damage.
+    bool TooDeep() const { return static_cast<uint32_t>(depth_) + skipDepth_ >= kMaxNesting; }
+
     bool Skip() {
         ++skipDepth_;
         return true;
@@ -401,7 +411,7 @@ void ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, Lo
         ChunkStream stream(file, offset, length, buffer);
         MessagesHandler handler(sink);
         rapidjson::Reader reader;
-        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
+        reader.Parse<rapidjson::kParseStopWhenDoneFlag |
                      rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
         handler.Finish();
     }
