@@ -7,6 +7,11 @@
 #include <windows.h>
 
 extern "C" void cq_FaultAtKnownSite();
+// Faults the same way with three values pushed on the x87 register stack, as a fault in the
+// middle of a floating-point expression leaves them.
+extern "C" void cq_FaultWithFpuValues();
+// 1 + 1 + ... + 1 over all eight x87 registers: 8.0 only when the register stack is empty.
+extern "C" double cq_SumOfEightOnes();
 extern "C" const unsigned char cq_fault_site[];
 
 inline DWORD FaultSiteAddress() {

@@ -21,6 +21,7 @@ namespace {
 constexpr UINT kFaultMessage = WM_APP + 1;
 constexpr UINT kAnswerMessage = WM_APP + 2; // answered with kAnswer when nothing faults
 constexpr LRESULT kAnswer = 42;
+constexpr UINT kFpuFaultMessage = WM_APP + 4;
 
 class FaultingWindow : public WindowBase {
   public:
@@ -44,6 +45,8 @@ class FaultingWindow : public WindowBase {
             cq_FaultAtKnownSite();
         if (message == kAnswerMessage)
             return kAnswer;
+        if (message == kFpuFaultMessage)
+            cq_FaultWithFpuValues();
         return DispatchBase(message, wParam, lParam);
     }
     LRESULT OnCommand(int, WPARAM, LPARAM) override { return 0; }
@@ -102,6 +105,15 @@ TEST(MessageGuard, ContinuedFaultYieldsZeroAndShowsTheRealRecordAndContext) {
     EXPECT_EQ(SharedWindowProc(window.window, kFaultMessage, 0, 0), 0);
     EXPECT_EQ(watch.reports, 2);
     EXPECT_EQ(GetExceptionChainHead(), chainBefore);
+}
+
+TEST(MessageGuard, FloatingPointWorksAfterAFaultInTheMiddleOfAnExpression) {
+    FaultingWindow window;
+    ReportWatch watch;
+    EXPECT_EQ(SendMessageW(window.window, kFpuFaultMessage, 0, 0), 0);
+    EXPECT_EQ(watch.reports, 1);
+    // The values that the faulting code had pushed are gone: all eight registers are free.
+    EXPECT_EQ(cq_SumOfEightOnes(), 8.0);
 }
 
 TEST(MessageGuard, CopyLeavesTheReportOnTheClipboardAndTheDialogOpen) {
