@@ -57,7 +57,13 @@ inline void CopyBytes(char* to, const char* from, size_t count) {
         memcpy(to, from, count);
         return;
     }
-    for (size_t i = 0; i < count; i++)
+    size_t i = 0;
+    for (; i + sizeof(size_t) <= count; i += sizeof(size_t)) {
+        size_t word;
+        memcpy(&word, from + i, sizeof(word));
+        memcpy(to + i, &word, sizeof(word));
+    }
+    for (; i < count; i++)
         to[i] = from[i];
 }
 

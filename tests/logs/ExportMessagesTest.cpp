@@ -104,6 +104,11 @@ TEST(ExportMessages, KnownVariationsAllLoad) {
                     ConversationJson(kAlice, "Jane", {MessageJson(base)}) + "],\"trailer\":true}";
          }(),
          "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=hi"},
+        {"an unknown value nested a hundred deep", [base]() mutable {
+             base.extra = ",\"deep\":" + std::string(100, '[') + std::string(100, ']');
+             return ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(base)})});
+         }(),
+         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=hi"},
         {"keys in another order, numbers where texts were",
          "{\"conversations\":[{\"MessageList\":[{\"content\":\"late keys\",\"from\":\"8:bob\",\"messagetype\":\"Text\","
          "\"conversationid\":\"8:bob\",\"id\":1700000000123,\"originalarrivaltime\":\"2024-01-01T09:00:00Z\","
