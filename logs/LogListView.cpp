@@ -49,6 +49,7 @@ void LogListView::LoadItems() {
     StringPool::Clear();
     const Options* options = GetProgramOptions();
     LoadFolder(sink, options ? options->logsFolder : L"");
+    EndProgress();
 }
 
 int LogListView::GetRecordSize() {

@@ -123,10 +123,31 @@ ReportItem* ReportListView::AddItem(ReportItem* record) {
 void ReportListView::OnItemAdded() {
     if (!statusBar || progressInterval <= 0 || itemCount % progressInterval != 0)
         return;
-    const wchar_t* format = GetProgressFormat();
+    // The status bar paints itself, every part, each time its text changes: in a long load that
+    // took longer than the load, for texts nobody can read at that pace. A text goes out when the
+    // last one is kProgressPaintMs old; a newer one waits for that, or for the end of the load.
+    DWORD now = GetTickCount();
+    if (lastProgressTime != 0 && now - lastProgressTime < kProgressPaintMs) {
+        pendingProgress = itemCount;
+        return;
+    }
+    lastProgressTime = now ? now : 1;
+    pendingProgress = 0;
+    SendProgress(itemCount);
+}
+
+void ReportListView::EndProgress() {
+    if (pendingProgress > 0)
+        SendProgress(pendingProgress);
+    pendingProgress = 0;
+    lastProgressTime = 0;
+}
+
+void ReportListView::SendProgress(int count) {
+    const wchar_t* format = statusBar ? GetProgressFormat() : nullptr;
     if (!format)
         return;
     wchar_t text[kLabelBufferSize];
-    FormatText(text, format, itemCount);
+    FormatText(text, format, count);
     SendMessageW(statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text));
 }

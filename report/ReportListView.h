@@ -22,6 +22,7 @@ class ConfigFile;
 constexpr int kTextBufferSize = 8192;  // characters of each scratch buffer
 constexpr int kLabelBufferSize = 256;  // status and progress texts
 constexpr int kFindTextSize = 256;
+constexpr DWORD kProgressPaintMs = 100; // the loading progress is shown at most this often
 
 // How CompareItems orders the records on one column, so that a sort can prepare one key per row
 // instead of comparing records pair by pair: Number when it orders every pair as their
@@ -86,6 +87,8 @@ public:
     void UpdateRowTexts(ReportItem* item, int row);
     void UpdateAllRowTexts();
     void CreateImageLists();
+    // The load has ended: a progress text that waited goes out now. Refresh does this too.
+    void EndProgress();
     void SetExtendedStyle(DWORD bits, bool on);
     // The host passes every WM_NOTIFY of the list control here first; true when the view answered
     // it, with the message result in result (the host then does nothing more with it).
@@ -140,6 +143,7 @@ protected:
 private:
     // Rows the control holds fewer of than rowOrder (the host emptied it) are dropped.
     void SyncRowOrder();
+    void SendProgress(int count);
     // Painting off for a change of many rows; false when there is no shown control.
     bool HoldPainting();
     void ResumePainting();
@@ -151,6 +155,10 @@ private:
     int FindRow(const NMLVFINDITEMW& request);
     void RelayStateChange(const NMLVODSTATECHANGE& change);
 
+    // When the last progress text went out (GetTickCount, 0 for none in this load), and the count
+    // of a newer one that waits.
+    DWORD lastProgressTime = 0;
+    int pendingProgress = 0;
     // Set while a sort puts the selection back on its records: the real control moves it
     // without reporting item changes, so those changes are kept from the host.
     bool movingSelection = false;

@@ -78,6 +78,7 @@ void ReportListView::SyncRowOrder() {
 }
 
 void ReportListView::Refresh(bool resort) {
+    EndProgress();
     for (int i = 0; i < itemCount; i++) {
         ReportItem* item = GetItemAt(i);
         item->inList = IsItemShown(item, i) ? 1 : 0;

@@ -29,11 +29,21 @@ TEST_F(ReportRows, ProgressTextEveryFiftyRecords) {
     } steps[] = {
         {49, L""}, {50, L"Loaded 50"}, {99, L"Loaded 50"}, {100, L"Loaded 100"}, {120, L"Loaded 100"},
     };
+    // What the status bar shows when the load has ended: within a load the texts go out at most
+    // every kProgressPaintMs, and the last one waits for the end.
     for (const auto& step : steps) {
         while (view.itemCount < step.added)
             Add(MakeRow(view.itemCount));
+        view.EndProgress();
         EXPECT_EQ(step.status, window.StatusText()) << "after " << step.added;
     }
+}
+
+TEST_F(ReportRows, ProgressTextOfAFastLoadEndsWithTheLastFifty) {
+    for (int i = 0; i < 5000; i++)
+        Add(MakeRow(i));
+    view.Refresh(false); // the end of the load
+    EXPECT_EQ(L"Loaded 5000", window.StatusText());
 }
 
 TEST_F(ReportRows, NoProgressFormatLeavesTheStatusBarAlone) {
@@ -41,6 +51,7 @@ TEST_F(ReportRows, NoProgressFormatLeavesTheStatusBarAlone) {
     SendMessageW(window.status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"ready"));
     for (int i = 0; i < 50; i++)
         Add(MakeRow(i));
+    view.EndProgress();
     EXPECT_EQ(L"ready", window.StatusText());
 }
 

@@ -98,6 +98,13 @@ int LoadIntoControl(LogListView& list, Options& options) {
         return 1;
     list.InitializeLogList(control, 1);
     SetWindowLongPtrW(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&list));
+    // The loading progress goes to a status bar, as in the main window.
+    HWND status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame,
+                                  reinterpret_cast<HMENU>(257), wc.hInstance, nullptr);
+    int edges[] = {300, -1};
+    SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    SendMessageW(status, SB_SETTEXTW, 1 | SBT_OWNERDRAW, 0);
+    list.statusBar = status;
     for (int i = 0; i < list.columnCount; i++) {
         const ColumnDef& def = list.columnDefs[i];
         LVCOLUMNW column = {};

@@ -1,0 +1,283 @@
+// Starts Chronoquaint.exe on a profile folder and times, from another process, what a user waits
+// for in its window: the start until the sorted list is painted, column clicks on the header,
+// the time-zone toggle, the reload (F5) and the close until the process has ended; prints the
+// figures and the program's peak working set. Never fails on a time.
+//   window_bench <program> <profile folder>
+// The program reads and writes its settings beside itself; the script starts each run without.
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "tools/BenchClock.h"
+
+namespace {
+
+constexpr DWORD kPollMs = 5;
+constexpr DWORD kAnswerMs = 50;        // a busy window does not answer; ask again
+constexpr DWORD kStepLimitMs = 600000; // every wait ends, answered or not
+constexpr int kStatusBarId = 257;
+constexpr int kListId = 259;
+constexpr UINT kReloadMessage = WM_USER + 21; // MSG_RELOAD, 1045
+constexpr WORD kTimeZoneCommand = 40023;
+constexpr int kTextSize = 512;
+
+// A block in the program's process, for messages that take a pointer.
+struct RemoteBlock {
+    RemoteBlock(HANDLE process, SIZE_T size) : process(process) {
+        address = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteBlock() {
+        if (address)
+            VirtualFreeEx(process, address, 0, MEM_RELEASE);
+    }
+    RemoteBlock(const RemoteBlock&) = delete;
+    RemoteBlock& operator=(const RemoteBlock&) = delete;
+    bool Write(const void* bytes, SIZE_T size, SIZE_T offset = 0) {
+        return WriteProcessMemory(process, static_cast<char*>(address) + offset, bytes, size, nullptr);
+    }
+    bool Read(void* bytes, SIZE_T size, SIZE_T offset = 0) {
+        return ReadProcessMemory(process, static_cast<char*>(address) + offset, bytes, size, nullptr);
+    }
+    LPARAM At(SIZE_T offset) { return reinterpret_cast<LPARAM>(static_cast<char*>(address) + offset); }
+
+    HANDLE process;
+    void* address = nullptr;
+};
+
+struct Program {
+    HANDLE process = nullptr;
+    DWORD id = 0;
+    HWND main = nullptr;
+    HWND list = nullptr;
+    HWND header = nullptr;
+    HWND status = nullptr;
+};
+
+struct FindRequest {
+    DWORD id;
+    HWND found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) {
+    auto* request = reinterpret_cast<FindRequest*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (owner == request->id && std::wcscmp(className, L"Chronoquaint") == 0) {
+        request->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result, DWORD wait = kAnswerMs) {
+    return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, wait, &result) != 0;
+}
+
+bool StatusText(Program& program, wchar_t (&text)[kTextSize]) {
+    text[0] = L'\0';
+    RemoteBlock block(program.process, sizeof(text));
+    DWORD_PTR result = 0;
+    if (!block.address || !block.Write(text, sizeof(wchar_t)) ||
+        !Ask(program.status, SB_GETTEXTW, 0, block.At(0), result) || LOWORD(result) >= kTextSize)
+        return false;
+    block.Read(text, sizeof(text));
+    text[kTextSize - 1] = L'\0';
+    return true;
+}
+
+// The program paints what changed before it answers anything else.
+void PaintNow(Program& program) {
+    RedrawWindow(program.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DWORD_PTR result = 0;
+    Ask(program.list, LVM_GETITEMCOUNT, 0, 0, result, kStepLimitMs);
+}
+
+// Waits for the window and its first load: the status bar's count text is written when the load
+// has ended, and the window answers nothing while it loads.
+bool WaitForLoad(Program& program) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < kStepLimitMs) {
+        if (!program.main) {
+            FindRequest request = {program.id, nullptr};
+            EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&request));
+            program.main = request.found;
+        }
+        // The window exists a moment before its children.
+        if (program.main && !program.header) {
+            program.list = GetDlgItem(program.main, kListId);
+            program.status = GetDlgItem(program.main, kStatusBarId);
+            DWORD_PTR header = 0;
+            if (program.list && Ask(program.list, LVM_GETHEADER, 0, 0, header))
+                program.header = reinterpret_cast<HWND>(header);
+        }
+        wchar_t text[kTextSize];
+        if (program.status && program.header && StatusText(program, text) && text[0])
+            return true;
+        if (WaitForSingleObject(program.process, kPollMs) == WAIT_OBJECT_0)
+            return false;
+    }
+    return false;
+}
+
+// The arrow image a header item shows, or -1.
+int HeaderArrow(Program& program, int column) {
+    RemoteBlock block(program.process, sizeof(HDITEMW));
+    HDITEMW item = {};
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    DWORD_PTR result = 0;
+    if (!block.address || !block.Write(&item, sizeof(item)) ||
+        !Ask(program.header, HDM_GETITEMW, static_cast<WPARAM>(column), block.At(0), result) || !result)
+        return -2; // no answer yet
+    block.Read(&item, sizeof(item));
+    return (item.fmt & HDF_IMAGE) ? item.iImage : -1;
+}
+
+// A click on a column's header, as the mouse gives it; the step ends when the header shows the
+// new arrow, which the window can only answer once the sort has run.
+bool ClickColumn(Program& program, int column, int expectedArrow) {
+    RemoteBlock block(program.process, sizeof(RECT));
+    RECT rect = {};
+    DWORD_PTR result = 0;
+    if (!block.address ||
+        !Ask(program.header, HDM_GETITEMRECT, static_cast<WPARAM>(column), block.At(0), result, kStepLimitMs))
+        return false;
+    block.Read(&rect, sizeof(rect));
+    LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageW(program.header, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(program.header, WM_LBUTTONUP, 0, point);
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < kStepLimitMs) {
+        if (HeaderArrow(program, column) == expectedArrow)
+            return true;
+        Sleep(kPollMs);
+    }
+    return false;
+}
+
+// Output goes to a pipe, in UTF-8.
+void PrintText(const wchar_t* text) {
+    char bytes[kTextSize * 3];
+    int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof(bytes), nullptr, nullptr);
+    std::fputs(length > 0 ? bytes : "?", stdout);
+}
+
+// The first row's cells, read as a screen reader reads them.
+void PrintFirstRow(Program& program, int columns) {
+    RemoteBlock block(program.process, sizeof(LVITEMW) + kTextSize * sizeof(wchar_t));
+    std::printf("first row:");
+    for (int column = 0; column < columns && block.address; column++) {
+        LVITEMW item = {};
+        item.iSubItem = column;
+        item.cchTextMax = kTextSize;
+        item.pszText = reinterpret_cast<wchar_t*>(block.At(sizeof(LVITEMW)));
+        wchar_t text[kTextSize] = {};
+        DWORD_PTR result = 0;
+        if (block.Write(&item, sizeof(item)) && block.Write(text, sizeof(wchar_t), sizeof(LVITEMW)) &&
+            Ask(program.list, LVM_GETITEMTEXTW, 0, block.At(0), result, kStepLimitMs)) {
+            block.Read(text, sizeof(text), sizeof(LVITEMW));
+            text[kTextSize - 1] = L'\0';
+        }
+        // Only the short cells: a message may be long.
+        if (column < 3) {
+            std::printf(" | ");
+            PrintText(text);
+        }
+    }
+    std::printf("\n");
+}
+
+void PrintStep(const char* what, double seconds, bool ok) {
+    std::printf("%-28s %8.3f s%s\n", what, seconds, ok ? "" : "  (did not finish)");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_bench <program> <profile folder>\n");
+        return 2;
+    }
+    wchar_t commandLine[1024];
+    std::swprintf(commandLine, 1024, L"\"%ls\" /logsfolder \"%ls\"", argv[1], argv[2]);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    double start = Seconds();
+    if (!CreateProcessW(argv[1], commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info)) {
+        std::fprintf(stderr, "window_bench: cannot start the program (%lu)\n", GetLastError());
+        return 1;
+    }
+    CloseHandle(info.hThread);
+    Program program;
+    program.process = info.hProcess;
+    program.id = info.dwProcessId;
+
+    bool ok = WaitForLoad(program);
+    if (ok)
+        PaintNow(program);
+    PrintStep("start to sorted list", Seconds() - start, ok);
+    if (!ok) {
+        TerminateProcess(program.process, 1);
+        return 1;
+    }
+    wchar_t text[kTextSize];
+    if (StatusText(program, text)) {
+        std::printf("status: ");
+        PrintText(text);
+        std::printf("\n");
+    }
+    PrintFirstRow(program, 9);
+
+    struct {
+        const char* what;
+        int column;
+        int arrow; // 0 ascending, 1 descending
+    } clicks[] = {
+        {"click: user name", 3, 0},
+        {"click: user name again", 3, 1},
+        {"click: time", 2, 0},
+        {"click: action type", 1, 0},
+    };
+    for (const auto& click : clicks) {
+        double before = Seconds();
+        bool clicked = ClickColumn(program, click.column, click.arrow);
+        if (clicked)
+            PaintNow(program);
+        PrintStep(click.what, Seconds() - before, clicked);
+    }
+
+    DWORD_PTR result = 0;
+    double before = Seconds();
+    ok = Ask(program.main, WM_COMMAND, MAKEWPARAM(kTimeZoneCommand, 0), 0, result, kStepLimitMs);
+    PaintNow(program);
+    PrintStep("time-zone toggle", Seconds() - before, ok);
+    PrintFirstRow(program, 9);
+
+    // F5 posts the reload message; sent, it returns when the reload is done.
+    before = Seconds();
+    ok = Ask(program.main, kReloadMessage, 0, 0, result, kStepLimitMs);
+    PaintNow(program);
+    PrintStep("reload (F5)", Seconds() - before, ok);
+
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (GetProcessMemoryInfo(program.process, &counters, sizeof(counters)))
+        std::printf("%-28s %8.1f MiB\n", "peak working set", counters.PeakWorkingSetSize / (1024.0 * 1024.0));
+
+    before = Seconds();
+    PostMessageW(program.main, WM_CLOSE, 0, 0);
+    ok = WaitForSingleObject(program.process, kStepLimitMs) == WAIT_OBJECT_0;
+    PrintStep("close to exit", Seconds() - before, ok);
+    PrintStep("whole run", Seconds() - start, ok);
+    DWORD code = 0;
+    GetExitCodeProcess(program.process, &code);
+    CloseHandle(program.process);
+    return ok && code == 0 ? 0 : 1;
+}
