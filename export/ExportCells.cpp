@@ -18,12 +18,27 @@ void ClearText(TextBuffer& text) {
         text.text[0] = L'\0';
 }
 
-bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int count, TextBuffer& out) {
+namespace {
+
+constexpr wchar_t kReplacementCharacter[] = L"\xFFFD";
+
+bool IsXmlControl(wchar_t c) {
+    return c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r';
+}
+
+bool IsSurrogateOrNonCharacter(wchar_t c) {
+    return (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE;
+}
+
+} // namespace
+
+bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int count, TextBuffer& out,
+                       bool xmlCharactersOnly) {
     ClearText(out);
     if (!out.Reserve(0))
         return false;
-    // A bit per character below 256 that the table names, so the common character is passed over
-    // with one test instead of a walk through the table.
+    // A bit per character below 256 that the table names (or that XML cannot hold), so the common
+    // character is passed over with one test instead of a walk through the table.
     uint32_t named[8] = {};
     bool namesWide = false;
     for (int i = 0; i < count; i++) {
@@ -32,17 +47,41 @@ bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int co
         else
             namesWide = true;
     }
+    if (xmlCharactersOnly) {
+        for (wchar_t c = 1; c < 0x20; c++) {
+            if (IsXmlControl(c))
+                named[0] |= 1u << c;
+        }
+    }
     const wchar_t* run = text; // characters kept as they are, appended in one go
     const wchar_t* c = text;
     for (; *c; c++) {
-        if (*c < 256 ? !(named[*c >> 5] & (1u << (*c & 31))) : !namesWide)
+        const wchar_t* replacement = nullptr;
+        if (*c < 256) {
+            if (!(named[*c >> 5] & (1u << (*c & 31))))
+                continue;
+        } else if (xmlCharactersOnly && IsSurrogateOrNonCharacter(*c)) {
+            // A whole surrogate pair is one character and stays.
+            if (*c <= 0xDBFF && c[1] >= 0xDC00 && c[1] <= 0xDFFF) {
+                c++;
+                continue;
+            }
+            replacement = kReplacementCharacter;
+        } else if (!namesWide) {
             continue;
-        int i = 0;
-        while (i < count && table[i].character != *c)
-            i++;
-        if (i == count)
-            continue;
-        if (!out.Append(run, static_cast<int>(c - run)) || !out.Append(table[i].replacement))
+        }
+        if (!replacement) {
+            int i = 0;
+            while (i < count && table[i].character != *c)
+                i++;
+            if (i < count)
+                replacement = table[i].replacement;
+            else if (xmlCharactersOnly && IsXmlControl(*c))
+                replacement = kReplacementCharacter;
+            else
+                continue;
+        }
+        if (!out.Append(run, static_cast<int>(c - run)) || !out.Append(replacement))
             return false;
         run = c + 1;
     }

@@ -13,9 +13,11 @@ struct CharacterEntity {
     const wchar_t* replacement;
 };
 
-// Replaces out with text, every character found in the table written as its replacement.
-// False when out of memory.
-bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int count, TextBuffer& out);
+// Replaces out with text, every character found in the table written as its replacement. With
+// xmlCharactersOnly, every character that XML 1.0 cannot hold (controls other than tab, LF and CR,
+// a surrogate without its partner, U+FFFE, U+FFFF) is written as U+FFFD. False when out of memory.
+bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int count, TextBuffer& out,
+                       bool xmlCharactersOnly = false);
 // Empties a scratch text, keeping its memory.
 void ClearText(TextBuffer& text);
 // The text of a scratch buffer, the empty text when it has none.

@@ -24,30 +24,12 @@ static const CharacterEntity kEntities[] = {
     {0x00B0, L"&#176;"}, {L'\n', L"&#10;"}, {L'\r', L"&#13;"},
 };
 
-// Characters XML 1.0 cannot hold in any form: controls other than tab, LF and CR, surrogates
-// without their partner, U+FFFE and U+FFFF. One of them makes a parser reject the whole file.
-static bool IsXmlCharacter(const wchar_t* text, int i) {
-    wchar_t c = text[i];
-    if (c < 0x20)
-        return c == L'\t' || c == L'\n' || c == L'\r';
-    if (IsHighSurrogate(c))
-        return IsLowSurrogate(text[i + 1]);
-    if (IsLowSurrogate(c))
-        return i > 0 && IsHighSurrogate(text[i - 1]);
-    return c != 0xFFFE && c != 0xFFFF;
-}
-
+// Characters XML 1.0 cannot hold in any form (controls other than tab, LF and CR, surrogates
+// without their partner, U+FFFE and U+FFFF) make a parser reject the whole file: they become
+// U+FFFD, the replacement character.
 bool EscapeXml(const wchar_t* text, TextBuffer& out) {
-    if (!ReplaceCharacters(text, kEntities, static_cast<int>(sizeof(kEntities) / sizeof(kEntities[0])), out))
-        return false;
-    // The entities are plain ASCII, so every character of the result that XML cannot hold came
-    // from the text; each is replaced in place by U+FFFD, the replacement character.
-    int length = out.Length();
-    for (int i = 0; i < length; i++) {
-        if (!IsXmlCharacter(out.text, i))
-            out.text[i] = 0xFFFD;
-    }
-    return true;
+    return ReplaceCharacters(text, kEntities, static_cast<int>(sizeof(kEntities) / sizeof(kEntities[0])), out,
+                             true);
 }
 
 // The declaration names the encoding the file really has: UTF-16 with its byte-order mark.
