@@ -101,7 +101,8 @@ struct NamedEntity {
     char value;
 };
 
-const NamedEntity kNamedEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+const NamedEntity kNamedEntities[] = {
+    {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
 
 // Decodes one character reference after '&'; returns the characters it used, 0 when it is none.
 size_t DecodeReference(const char* text, const char* end, char* out, size_t capacity, size_t& length) {
@@ -121,9 +122,9 @@ size_t DecodeReference(const char* text, const char* end, char* out, size_t capa
     uint32_t code = 0;
     const char* digits = at;
     for (; at < end && at - digits < 8; at++) {
-        int digit = IsDigit(*at) ? *at - '0'
+        int digit = IsDigit(*at)                                              ? *at - '0'
                     : hex && LowerAscii(*at) >= 'a' && LowerAscii(*at) <= 'f' ? LowerAscii(*at) - 'a' + 10
-                                                                             : -1;
+                                                                              : -1;
         if (digit < 0)
             break;
         code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
@@ -325,7 +326,8 @@ int ForEachExportFile(const char* content, ExportFileFound found, void* context)
         if (const char* name = FindTag(object, "OriginalName"))
             file.hasName = GetAttribute(name, "v", file.name, sizeof(file.name));
         if (!file.hasName) {
-            for (const char* meta = FindTag(object, "meta"); meta && !file.hasName; meta = FindTag(meta + 1, "meta"))
+            for (const char* meta = FindTag(object, "meta"); meta && !file.hasName;
+                 meta = FindTag(meta + 1, "meta"))
                 file.hasName = GetAttribute(meta, "originalName", file.name, sizeof(file.name));
         }
         char size[32];

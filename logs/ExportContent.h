@@ -28,9 +28,9 @@ enum CallPhase : int32_t { UnknownPhase = 0, CallStarted = 1, CallMissed = 2, Ca
 constexpr size_t kCallIdCapacity = 128; // longer call ids are cut: they only group the messages
 
 struct CallParts {
-    int32_t phase;               // from the part list's type
+    int32_t phase;                // from the part list's type
     char callId[kCallIdCapacity]; // empty when the list has none
-    uint32_t duration;           // the largest part duration in whole seconds, rounded down
+    uint32_t duration;            // the largest part duration in whole seconds, rounded down
 };
 
 // Reads <partlist type="…" callId="…"><part …><duration>84.82</duration></part>…</partlist>.

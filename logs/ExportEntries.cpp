@@ -99,7 +99,7 @@ template <typename T> bool GrowTable(T*& table, size_t& capacity, size_t needed)
 struct ExportEntryBuilder::Pending {
     int32_t kind; // ExportCall or ExportFileMessage
     size_t conversation;
-    uint32_t id;  // the message that stands for the entry
+    uint32_t id;   // the message that stands for the entry
     int32_t phase; // calls: the phase of that message
     uint64_t firstTime;
     uint32_t firstPosition;
@@ -228,12 +228,13 @@ bool ExportEntryBuilder::IsRepeat(const ExportMessage& message, const FILETIME& 
     size_t ends = message.contentLength < sizeof(uint64_t) ? message.contentLength : sizeof(uint64_t);
     if (message.content) {
         CopyBytes(reinterpret_cast<char*>(&print.contentHead), message.content, ends);
-        CopyBytes(reinterpret_cast<char*>(&print.contentTail), message.content + message.contentLength - ends, ends);
+        CopyBytes(reinterpret_cast<char*>(&print.contentTail), message.content + message.contentLength - ends,
+                  ends);
     }
     for (const Fingerprint& seen : recent_) {
-        if (seen.id == print.id && seen.time == print.time && seen.from == print.from && seen.type == print.type &&
-            seen.contentLength == print.contentLength && seen.contentHead == print.contentHead &&
-            seen.contentTail == print.contentTail)
+        if (seen.id == print.id && seen.time == print.time && seen.from == print.from &&
+            seen.type == print.type && seen.contentLength == print.contentLength &&
+            seen.contentHead == print.contentHead && seen.contentTail == print.contentTail)
             return true;
     }
     recent_[recentNext_] = print;
@@ -425,7 +426,8 @@ void ExportEntryBuilder::Deliver() {
         item.actionTime = TimeOf(entry.firstTime);
         // The other party: in a one-to-one chat the conversation names it, in a group the
         // conversation itself is the party.
-        item.userName = IsOneToOneConversation(conversationId) ? SkipIdentityPrefix(conversationId) : conversationId;
+        item.userName =
+            IsOneToOneConversation(conversationId) ? SkipIdentityPrefix(conversationId) : conversationId;
         item.displayName = Text(conversation.displayName);
         if (entry.kind == ExportCall) {
             item.actionType = mine ? OutgoingCall : IncomingCall;

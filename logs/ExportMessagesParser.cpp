@@ -118,7 +118,14 @@ struct Field {
     const char* Get() const { return present ? buffer.data : nullptr; }
 };
 
-enum Frame : uint8_t { RootFrame, ConversationsFrame, ConversationFrame, MessageListFrame, MessageFrame, PropertiesFrame };
+enum Frame : uint8_t {
+    RootFrame,
+    ConversationsFrame,
+    ConversationFrame,
+    MessageListFrame,
+    MessageFrame,
+    PropertiesFrame
+};
 
 enum FieldKey : uint8_t {
     NoKey,
@@ -340,7 +347,8 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
 
     void BeginMessage() {
         ++position_;
-        Field* fields[] = {&messageId_, &displayName_, &arrivalTime_, &type_, &content_, &messageConversation_, &from_};
+        Field* fields[] = {&messageId_, &displayName_,         &arrivalTime_, &type_,
+                           &content_,   &messageConversation_, &from_};
         for (Field* field : fields)
             field->present = false;
         deleted_ = false;
@@ -393,7 +401,7 @@ namespace rapidjson {
 template <>
 template <>
 inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString(ChunkStream& is,
-                                                                                StackStream<char>& os) {
+                                                                                 StackStream<char>& os) {
     size_t count = is.PlainRun();
     if (count) {
         CopyBytes(static_cast<char*>(os.Push(static_cast<SizeType>(count))), is.Current(), count);
@@ -411,8 +419,8 @@ void ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, Lo
         ChunkStream stream(file, offset, length, buffer);
         MessagesHandler handler(sink);
         rapidjson::Reader reader;
-        reader.Parse<rapidjson::kParseStopWhenDoneFlag |
-                     rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+        reader.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(stream,
+                                                                                                handler);
         handler.Finish();
     }
     free(buffer);

@@ -26,7 +26,8 @@ clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     "$root/logs/ExportMessagesParser.cpp" "$root/logs/ExportEntries.cpp" "$root/logs/ExportContent.cpp" \
     "$root/logs/LogItem.cpp" -o "$out/export-archive-fuzz"
 cp -n "$root"/tests/fuzz/archive-seeds/* "$out/archive-corpus/" 2>/dev/null || true
-"$out/export-archive-fuzz" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 -artifact_prefix="$out/" \
-    "$out/archive-corpus" >"$out/archive-fuzz.log" 2>&1 || { tail -60 "$out/archive-fuzz.log"; exit 1; }
+"$out/export-archive-fuzz" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
+    -artifact_prefix="$out/" "$out/archive-corpus" >"$out/archive-fuzz.log" 2>&1 ||
+    { tail -60 "$out/archive-fuzz.log"; exit 1; }
 tail -n 12 "$out/archive-fuzz.log"
 echo "fuzz: export reader, no findings in ${seconds} s"

@@ -64,19 +64,26 @@ for ((round = 1; round <= rounds; round++)); do
         folder="$large"
         [ "$source" = archive ] && folder="$archive"
         LC_ALL=en_US.UTF-8 TZ=Asia/Shanghai wine "$exe" store "$(winepath -w "$folder" 2>/dev/null)" |
-            awk -v source="$source" '/^load \(no control\)/ { seconds = $7 } /^peak working set/ { peak = $4 }
+            awk -v source="$source" '/^load \(no control\)/ { seconds = $7 }
+                                     /^peak working set/ { peak = $4 }
                                      END { print source, seconds, peak }' >>"$figures"
     done
 done
 echo "== data-export archive against main.db, $rounds rounds (store, no control)"
 awk '
     function median(list, n,    i, j, t) {
-        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
+        for (i = 1; i <= n; i++)
+            for (j = i + 1; j <= n; j++)
+                if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
         return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
     }
     { n[$1]++; seconds[$1, n[$1]] = $2; peak[$1, n[$1]] = $3 }
     END {
-        for (s in n) { for (i = 1; i <= n[s]; i++) { t[i] = seconds[s, i]; p[i] = peak[s, i] } ms[s] = median(t, n[s]); mp[s] = median(p, n[s]) }
+        for (s in n) {
+            for (i = 1; i <= n[s]; i++) { t[i] = seconds[s, i]; p[i] = peak[s, i] }
+            ms[s] = median(t, n[s])
+            mp[s] = median(p, n[s])
+        }
         printf "main.db load            median %6.3f s   peak working set %7.1f MiB\n", ms["db"], mp["db"]
         printf "archive load            median %6.3f s   peak working set %7.1f MiB\n", ms["archive"], mp["archive"]
         printf "archive / main.db       %6.2f (goal: at most 1.5)\n", ms["archive"] / ms["db"]

@@ -507,7 +507,8 @@ def export_chat_messages(rng, history, args, people):
         sender_name = None if mine and rng.random() < 0.1 else (OWN_NAME if mine else names[author])
         if chatmsg_type != 3:
             history.add(conv, when, SYSTEM_TYPES[system_index % len(SYSTEM_TYPES)], sender, sender_name,
-                        "<addmember><eventtime>%d</eventtime><initiator>%s</initiator></addmember>" % (when, sender))
+                        "<addmember><eventtime>%d</eventtime><initiator>%s</initiator></addmember>" %
+                        (when, sender))
             system_index += 1
             continue
         body = rng.choice(EXPORT_TEXTS)
@@ -592,21 +593,23 @@ def export_files(rng, history, args, people):
                 "<file size=\"%s\" index=\"%d\" tid=\"0\" url=\"https://files.example/%s/%d\">%s</file>" %
                 (size, i, doc_id, i, escaped) for i in range(count)) + "</files>"
         elif file_type == "RichText/UriObject" and index % 2 == 0:
-            content = ("<URIObject uri=\"https://api.example/v1/objects/%s\" url_thumbnail=\"x\" type=\"Picture.1\""
+            content = ("<URIObject uri=\"https://api.example/v1/objects/%s\" url_thumbnail=\"x\""
+                       " type=\"Picture.1\""
                        " doc_id=\"%s\" width=\"640\" height=\"480\">To view this shared photo, go to: x"
                        "<meta type=\"photo\" originalName=\"%s\"/></URIObject>" % (doc_id, doc_id, escaped))
         else:
             content = ("<URIObject uri=\"https://api.example/v1/objects/%s\" type=\"File.1\" doc_id=\"%s\">"
                        "To view this file, go to: <a href=\"https://login.example/%s\">link</a>"
-                       "<OriginalName v=\"%s\"/><FileSize v=\"%s\"/></URIObject>" % (doc_id, doc_id, doc_id, escaped, size))
+                       "<OriginalName v=\"%s\"/><FileSize v=\"%s\"/></URIObject>" %
+                       (doc_id, doc_id, doc_id, escaped, size))
         history.add(conv, when, file_type, sender, sender_name, content)
         history.expected["send" if send else "receive"] += count
         if index % 25 == 0 and len(history.media) < 200:
             extension = file_name.rsplit(".", 1)[-1] if "." in file_name else "bin"
             history.media.append(("media/%s.1.%s" % (doc_id, extension), b"demo file %d\n" % index))
+            description = {"filename": file_name, "contents": "media/%s.1.%s" % (doc_id, extension)}
             history.media.append(("media/%s.json" % doc_id,
-                                  json.dumps({"filename": file_name, "contents": "media/%s.1.%s" % (doc_id, extension)},
-                                             ensure_ascii=False).encode("utf-8")))
+                                  json.dumps(description, ensure_ascii=False).encode("utf-8")))
 
 
 def write_messages_json(out, history):
@@ -639,7 +642,8 @@ def write_archive(folder, rng, args):
     export_calls(rng, history, args, people)
     export_files(rng, history, args, people)
     for i in range(2):
-        history.add(calllogs, EXPORT_BASE_TIME + i * 3600, "Event/CallLog", "48:calllogs", None, "{\"x\":%d}" % i)
+        history.add(calllogs, EXPORT_BASE_TIME + i * 3600, "Event/CallLog", "48:calllogs", None,
+                    "{\"x\":%d}" % i)
         history.expected["unknown"] += 1
 
     name = "8_live_.cid.d3m0c0ffee_export.tar"
@@ -682,7 +686,7 @@ def main():
     parser.add_argument("--format", choices=["db", "dbb"], default="db")
     parser.add_argument("--archive", action="store_true",
                         help="write the history as the client's data-export archive instead")
-    parser.add_argument("--expect", help="with --archive: write the entries to be shown per kind to this file")
+    parser.add_argument("--expect", help="with --archive: write the entries to show per kind to this file")
     parser.add_argument("--seed", type=int, default=SEED, help="random seed (default %d)" % SEED)
     parser.add_argument("--messages", type=int, default=500, help="chat messages shown (default 500)")
     parser.add_argument("--calls", type=int, default=60, help="call rows (default 60)")
@@ -711,10 +715,10 @@ def main():
     for path in files:
         print("  %s (%d bytes)" % (os.path.basename(path), os.path.getsize(path)))
     if expected is not None:
-        print("archive entries: %d chat messages, %d incoming and %d outgoing calls, %d sent and %d received files"
-              " (plus %d messages of unknown types, not shown)" %
-              (expected["chat"], expected["incoming"], expected["outgoing"], expected["send"], expected["receive"],
-               expected["unknown"]))
+        print("archive entries: %d chat messages, %d incoming and %d outgoing calls, %d sent and %d received"
+              " files (plus %d messages of unknown types, not shown)" %
+              (expected["chat"], expected["incoming"], expected["outgoing"], expected["send"],
+               expected["receive"], expected["unknown"]))
         print("written in %.2f s" % (time.perf_counter() - started))
         return 0
     print("calls: %d (incoming %d, outgoing %d, unknown direction %d)" %

@@ -33,12 +33,14 @@ std::vector<std::string> Texts(const RecordingSink& sink) {
 
 TEST(ExportArchiveReader, FolderReadsMessagesJsonAndEveryTarBesideMainDb) {
     TestFolder folder;
-    ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"), "INSERT INTO Messages (id, chatmsg_type, body_xml) VALUES (7, 3, 'db');"));
+    ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"),
+                            "INSERT INTO Messages (id, chatmsg_type, body_xml) VALUES (7, 3, 'db');"));
     ASSERT_TRUE(folder.Write(L"messages.json", OneMessage("plain")));
     ASSERT_TRUE(folder.Write(L"export one.tar", TarArchive({{"messages.json", OneMessage("tar one")}})));
     ASSERT_TRUE(folder.Write(L"TWO.TAR", TarArchive({{"x/messages.json", OneMessage("tar two")}})));
     ASSERT_TRUE(folder.Write(L"media.tar", TarArchive({{"media/a.jpg", "jpeg"}})));
-    ASSERT_TRUE(folder.Write(L"other.tarball", TarArchive({{"messages.json", OneMessage("not a tar name")}})));
+    ASSERT_TRUE(
+        folder.Write(L"other.tarball", TarArchive({{"messages.json", OneMessage("not a tar name")}})));
     ASSERT_TRUE(folder.Write(L"json.tar", OneMessage("json named tar")));
     ASSERT_TRUE(CreateDirectoryW(folder.File(L"folder.tar").c_str(), nullptr));
     RecordingSink sink;
@@ -125,7 +127,8 @@ TEST(ExportArchiveReader, MemberPastFourGigabytes) {
     std::wstring path = folder.File(L"big.tar");
     const uint64_t mediaSize = 4500ull * 1024 * 1024;
     std::string json = OneMessage("far away");
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     std::string media = TarHeaderBlock("media/video.mp4", mediaSize);
@@ -133,7 +136,8 @@ TEST(ExportArchiveReader, MemberPastFourGigabytes) {
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(512 + mediaSize);
     ASSERT_TRUE(SetFilePointerEx(file, to, nullptr, FILE_BEGIN));
-    std::string rest = TarHeaderBlock("messages.json", json.size()) + json + std::string(1024 + 512 - json.size() % 512, '\0');
+    std::string rest = TarHeaderBlock("messages.json", json.size()) + json +
+                       std::string(1024 + 512 - json.size() % 512, '\0');
     ASSERT_TRUE(WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr));
     CloseHandle(file);
     RecordingSink sink;

@@ -63,20 +63,25 @@ TEST(ExportBadInput, DamagedOrStrangeDocuments) {
         {"garbage after the first half", firstHalf + "}}]]{{[[::,,\"\"\"", 1, 6},
         {"a zero byte in the middle", firstHalf + std::string(1, '\0') + good.substr(good.size() / 2), 1, 6},
         {"an array at the root", "[" + good + "]", 0, 0},
-        {"conversations as an object", "{\"userId\":\"8:me\",\"conversations\":{\"a\":" +
-                                           ConversationJson("8:a", "A", {MessageJson(JsonMessage())}) + "}}",
+        {"conversations as an object",
+         "{\"userId\":\"8:me\",\"conversations\":{\"a\":" +
+             ConversationJson("8:a", "A", {MessageJson(JsonMessage())}) + "}}",
          0, 0},
         {"MessageList as a text", "{\"conversations\":[{\"id\":\"8:a\",\"MessageList\":\"[{}]\"}]}", 0, 0},
-        {"messages that are not objects", "{\"conversations\":[{\"MessageList\":[1,\"x\",null,[],true]}]}", 0, 0},
+        {"messages that are not objects", "{\"conversations\":[{\"MessageList\":[1,\"x\",null,[],true]}]}", 0,
+         0},
         {"every field of another type",
-         "{\"userId\":5,\"conversations\":[{\"id\":[],\"displayName\":{},\"MessageList\":[{\"id\":{},\"from\":[1],"
-         "\"content\":{\"a\":1},\"messagetype\":3,\"originalarrivaltime\":false,\"properties\":\"deleted\"}]}]}",
+         "{\"userId\":5,\"conversations\":[{\"id\":[],\"displayName\":{},\"MessageList\":[{\"id\":{},"
+         "\"from\":[1],"
+         "\"content\":{\"a\":1},\"messagetype\":3,\"originalarrivaltime\":false,\"properties\":\"deleted\"}]}"
+         "]}",
          1, 1},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), 0, 0},
         {"deep nesting inside a message",
          "{\"conversations\":[{\"MessageList\":[{\"x\":" + std::string(50000, '[') + "]}]}]}", 0, 0},
-        {"a lone surrogate escape", "{\"conversations\":[{\"MessageList\":[{\"messagetype\":\"Text\",\"content\":\"ok\"},"
-                                    "{\"messagetype\":\"Text\",\"content\":\"\\ud800\"}]}]}",
+        {"a lone surrogate escape",
+         "{\"conversations\":[{\"MessageList\":[{\"messagetype\":\"Text\",\"content\":\"ok\"},"
+         "{\"messagetype\":\"Text\",\"content\":\"\\ud800\"}]}]}",
          1, 1},
         {"not JSON at all", std::string(4096, '\xFF'), 0, 0},
         {"a tar header and nothing else", TarHeaderBlock("messages.json", 100), 0, 0},
@@ -95,7 +100,8 @@ TEST(ExportBadInput, InvalidUtf8IsPassedOnForTheListToReplace) {
     JsonMessage after;
     after.content = "after";
     after.id = "2";
-    RecordingSink sink = Load(ExportJson("8:me", {ConversationJson("8:a", "A", {MessageJson(m), MessageJson(after)})}));
+    RecordingSink sink =
+        Load(ExportJson("8:me", {ConversationJson("8:a", "A", {MessageJson(m), MessageJson(after)})}));
     ASSERT_EQ(sink.items.size(), 2u);
     EXPECT_TRUE(sink.items[0].chatMessage == "bad \xC3\x28 \xFF\xFE end");
     EXPECT_TRUE(sink.items[0].displayName == "\xE4\xBD");
@@ -110,15 +116,17 @@ TEST(ExportBadInput, ContentOfSeveralMegabytes) {
     JsonMessage call;
     call.type = "Event/Call";
     call.id = "2";
-    std::string callContent = "<partlist type=\"ended\" callId=\"" + std::string(3 * 1024 * 1024, 'c') + "\">";
+    std::string callContent =
+        "<partlist type=\"ended\" callId=\"" + std::string(3 * 1024 * 1024, 'c') + "\">";
     call.content = callContent.c_str();
     JsonMessage file;
     file.type = "RichText/UriObject";
     file.id = "3";
-    std::string fileContent = "<URIObject><OriginalName v=\"" + std::string(2 * 1024 * 1024, 'n') + "\"/></URIObject>";
+    std::string fileContent =
+        "<URIObject><OriginalName v=\"" + std::string(2 * 1024 * 1024, 'n') + "\"/></URIObject>";
     file.content = fileContent.c_str();
-    RecordingSink sink =
-        Load(ExportJson("8:me", {ConversationJson("8:a", "A", {MessageJson(m), MessageJson(call), MessageJson(file)})}));
+    RecordingSink sink = Load(ExportJson(
+        "8:me", {ConversationJson("8:a", "A", {MessageJson(m), MessageJson(call), MessageJson(file)})}));
     ASSERT_EQ(sink.items.size(), 3u);
     EXPECT_EQ(sink.items[0].chatMessage.text.size(), big.size());
     EXPECT_EQ(sink.items[1].actionType, IncomingCall);

@@ -87,10 +87,12 @@ TEST(ExportContent, CallPartLists) {
         {"<partlist type=\"ended\" alt=\"\" callId=\"c1\"><part identity=\"8:a\"><name>A</name>"
          "<duration>84.82</duration></part><part identity=\"b\"><duration>90.01</duration></part></partlist>",
          CallEnded, "c1", 90},
-        {"<partlist type=\"started\" alt=\"\" callId=\"c2\"><part identity=\"8:a\"><name>A</name></part></partlist>",
+        {"<partlist type=\"started\" alt=\"\" callId=\"c2\"><part "
+         "identity=\"8:a\"><name>A</name></part></partlist>",
          CallStarted, "c2", 0},
         {"<partlist alt=\"\" type='missed' callId='c3'></partlist>", CallMissed, "c3", 0},
-        {"<partlist type=\"ended\" callId=\"c4\"><part><duration>7</duration></part></partlist>", CallEnded, "c4", 7},
+        {"<partlist type=\"ended\" callId=\"c4\"><part><duration>7</duration></part></partlist>", CallEnded,
+         "c4", 7},
         {"<partlist type=\"ended\" callId=\"c5\"><part><duration>99999999999</duration></part></partlist>",
          CallEnded, "c5", 0xFFFFFFFFu},
         {"<partlist type=\"odd\" callId=\"c6\">", UnknownPhase, "c6", 0},
@@ -135,9 +137,11 @@ TEST(ExportContent, FileDescriptions) {
          {{true, "report.pdf", 447}}},
         {"<URIObject type=\"Picture.1\"><meta type=\"photo\" originalName=\"IMG 1.jpg\"/></URIObject>",
          {{true, "IMG 1.jpg", 0}}},
-        {"<URIObject><OriginalName v=\"a &amp; b &lt;1&gt; &quot;q&quot; &apos;s&#39; &#x4E2D;.txt\"/></URIObject>",
+        {"<URIObject><OriginalName v=\"a &amp; b &lt;1&gt; &quot;q&quot; &apos;s&#39; "
+         "&#x4E2D;.txt\"/></URIObject>",
          {{true, "a & b <1> \"q\" 's' \xE4\xB8\xAD.txt", 0}}},
-        {"<URIObject><OriginalName v=\"&bogus; &#0; &#xD800;\"/></URIObject>", {{true, "&bogus; &#0; &#xD800;", 0}}},
+        {"<URIObject><OriginalName v=\"&bogus; &#0; &#xD800;\"/></URIObject>",
+         {{true, "&bogus; &#0; &#xD800;", 0}}},
         {"<files alt=\"\"><file size=\"12\" index=\"0\" url=\"u\">one.txt</file>"
          "<file size=\"34\" index=\"1\">two &amp; three.doc</file></files>",
          {{true, "one.txt", 12}, {true, "two & three.doc", 34}}},

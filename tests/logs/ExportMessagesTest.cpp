@@ -42,7 +42,8 @@ JsonMessage Chat(const char* from, const char* time, const char* content, const 
     return m;
 }
 
-JsonMessage Call(const char* from, const char* time, const std::string& content, const char* conversation = kAlice) {
+JsonMessage Call(const char* from, const char* time, const std::string& content,
+                 const char* conversation = kAlice) {
     static std::vector<std::string> keep; // the message refers to the text
     keep.push_back(content);
     JsonMessage m = Chat(from, time, keep.back().c_str(), conversation);
@@ -51,19 +52,23 @@ JsonMessage Call(const char* from, const char* time, const std::string& content,
 }
 
 TEST(ExportMessages, ChatMessagesKeepTheirTextAndPosition) {
-    JsonMessage newest = Chat(kAlice, "2024-01-01T09:01:00.5Z", "Hello <ss type=\"smile\">:)</ss> &amp; &lt;b&gt;");
+    JsonMessage newest =
+        Chat(kAlice, "2024-01-01T09:01:00.5Z", "Hello <ss type=\"smile\">:)</ss> &amp; &lt;b&gt;");
     newest.type = "Text";
     JsonMessage system = Chat(kAlice, "2024-01-01T09:00:30Z", "<addmember/>");
     system.type = "ThreadActivity/AddMember";
     JsonMessage oldest = Chat(kOwner, "2024-01-01T09:00:00Z", "Hi \xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80");
     std::string json = ExportJson(
-        kOwner, {ConversationJson(kAlice, "Jane Doe", {MessageJson(newest), MessageJson(system), MessageJson(oldest)})});
-    EXPECT_EQ(Described(Load(json)),
-              (std::vector<std::string>{
-                  "id=1 kind=4 type=3 time=1704099660 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
-                  "message=Hello <ss type=\"smile\">:)</ss> &amp; &lt;b&gt;",
-                  "id=3 kind=4 type=3 time=1704099600 user=live:.cid.0a1b2c3d display=Me chat=8:live:.cid.9f8e7d "
-                  "message=Hi \xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80"}));
+        kOwner, {ConversationJson(kAlice, "Jane Doe",
+                                  {MessageJson(newest), MessageJson(system), MessageJson(oldest)})});
+    EXPECT_EQ(
+        Described(Load(json)),
+        (std::vector<std::string>{
+            "id=1 kind=4 type=3 time=1704099660 user=live:.cid.9f8e7d display=Jane Doe "
+            "chat=8:live:.cid.9f8e7d "
+            "message=Hello <ss type=\"smile\">:)</ss> &amp; &lt;b&gt;",
+            "id=3 kind=4 type=3 time=1704099600 user=live:.cid.0a1b2c3d display=Me chat=8:live:.cid.9f8e7d "
+            "message=Hi \xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80"}));
     // The fraction of a second is kept.
     EXPECT_EQ(Load(json).items[0].actionTime, FileTimeOfUnix(kNine + 60) + 5000000);
 }
@@ -77,45 +82,63 @@ TEST(ExportMessages, KnownVariationsAllLoad) {
     } cases[] = {
         {"one-to-one with threadProperties null",
          ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(base)}, "null")}),
-         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=hi"},
+         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
+         "message=hi"},
         {"members as a list of strings",
-         ExportJson(kOwner, {ConversationJson(kGroup, "Team", {MessageJson(base)},
-                                              "{\"membercount\":2,\"topic\":\"T\",\"members\":\"[\\\"8:a\\\",\\\"8:b\\\"]\"}")}),
-         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=hi"},
+         ExportJson(kOwner,
+                    {ConversationJson(
+                        kGroup, "Team", {MessageJson(base)},
+                        "{\"membercount\":2,\"topic\":\"T\",\"members\":\"[\\\"8:a\\\",\\\"8:b\\\"]\"}")}),
+         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
+         "message=hi"},
         {"members as objects",
-         ExportJson(kOwner, {ConversationJson(kGroup, "Team", {MessageJson(base)},
-                                              "{\"members\":[{\"MemberMri\":\"8:a\"},{\"MemberMri\":null}],\"x\":{}}")}),
-         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=hi"},
-        {"null names", [] {
+         ExportJson(kOwner, {ConversationJson(
+                                kGroup, "Team", {MessageJson(base)},
+                                "{\"members\":[{\"MemberMri\":\"8:a\"},{\"MemberMri\":null}],\"x\":{}}")}),
+         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
+         "message=hi"},
+        {"null names",
+         [] {
              JsonMessage m = Chat(kOwner, "2024-01-01T09:00:00Z", "mine");
              m.displayName = nullptr;
              return ExportJson(kOwner, {ConversationJson(kAlice, nullptr, {MessageJson(m)})});
          }(),
          "id=1 kind=4 type=3 time=1704099600 user=live:.cid.0a1b2c3d chat=8:live:.cid.9f8e7d message=mine"},
-        {"time without a fraction", [] {
+        {"time without a fraction",
+         [] {
              JsonMessage m = Chat(kAlice, "2024-01-01T09:00:00Z", "t");
              return ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(m)})});
          }(),
-         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=t"},
-        {"unknown keys of every shape", [base]() mutable {
-             base.extra = ",\"skypeguid\":\"x\",\"nested\":{\"a\":[1,{\"b\":null}],\"content\":\"not this\"},\"n\":-1.5e3";
-             base.properties = "{\"urlpreviews\":\"[{}]\",\"edittime\":\"1704099700000\",\"other\":{\"deletetime\":\"1\"}}";
-             return "{\"unknown\":[{\"conversations\":[]}],\"userId\":" + JsonText(kOwner) + ",\"conversations\":[" +
-                    ConversationJson(kAlice, "Jane", {MessageJson(base)}) + "],\"trailer\":true}";
+         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
+         "message=t"},
+        {"unknown keys of every shape",
+         [base]() mutable {
+             base.extra = ",\"skypeguid\":\"x\",\"nested\":{\"a\":[1,{\"b\":null}],\"content\":\"not "
+                          "this\"},\"n\":-1.5e3";
+             base.properties =
+                 "{\"urlpreviews\":\"[{}]\",\"edittime\":\"1704099700000\",\"other\":{\"deletetime\":\"1\"}}";
+             return "{\"unknown\":[{\"conversations\":[]}],\"userId\":" + JsonText(kOwner) +
+                    ",\"conversations\":[" + ConversationJson(kAlice, "Jane", {MessageJson(base)}) +
+                    "],\"trailer\":true}";
          }(),
-         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=hi"},
-        {"an unknown value nested a hundred deep", [base]() mutable {
+         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
+         "message=hi"},
+        {"an unknown value nested a hundred deep",
+         [base]() mutable {
              base.extra = ",\"deep\":" + std::string(100, '[') + std::string(100, ']');
              return ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(base)})});
          }(),
-         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=hi"},
+         "id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
+         "message=hi"},
         {"keys in another order, numbers where texts were",
-         "{\"conversations\":[{\"MessageList\":[{\"content\":\"late keys\",\"from\":\"8:bob\",\"messagetype\":\"Text\","
+         "{\"conversations\":[{\"MessageList\":[{\"content\":\"late "
+         "keys\",\"from\":\"8:bob\",\"messagetype\":\"Text\","
          "\"conversationid\":\"8:bob\",\"id\":1700000000123,\"originalarrivaltime\":\"2024-01-01T09:00:00Z\","
          "\"displayName\":7}],\"displayName\":\"Bob\",\"id\":\"8:bob\"}],\"userId\":\"8:me\"}",
          "id=1 kind=4 type=3 time=1704099600 user=bob chat=8:bob message=late keys"},
         {"a message without conversationid takes the conversation's",
-         "{\"conversations\":[{\"id\":\"8:bob\",\"MessageList\":[{\"messagetype\":\"Text\",\"content\":\"c\"}]}]}",
+         "{\"conversations\":[{\"id\":\"8:bob\",\"MessageList\":[{\"messagetype\":\"Text\",\"content\":\"c\"}"
+         "]}]}",
          "id=1 kind=4 type=3 chat=8:bob message=c"},
         {"unknown type: delivered without a kind",
          [] {
@@ -123,8 +146,10 @@ TEST(ExportMessages, KnownVariationsAllLoad) {
              m.type = "RichText/Sticker2030";
              return ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(m)})});
          }(),
-         "id=1 kind=4 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d message=new thing"},
-        {"edited message is shown", [] {
+         "id=1 kind=4 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=8:live:.cid.9f8e7d "
+         "message=new thing"},
+        {"edited message is shown",
+         [] {
              JsonMessage m = Chat(kAlice, "2024-01-01T09:00:00Z", "fixed<e_m ts=\"1\" a=\"x\" t=\"61\"/>");
              m.properties = "{\"edittime\":\"1704099700000\"}";
              return ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(m)})});
@@ -169,17 +194,20 @@ TEST(ExportMessages, SkippedMessages) {
         m.type = c.type;
         m.properties = c.properties;
         JsonMessage kept = Chat(kAlice, "2024-01-01T08:00:00Z", "kept");
-        RecordingSink sink = Load(ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(m), MessageJson(kept)})}));
+        RecordingSink sink =
+            Load(ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(m), MessageJson(kept)})}));
         ASSERT_EQ(sink.items.size(), 1u) << c.type << " " << c.properties;
         EXPECT_EQ(sink.items[0].id, 2u) << c.type;
         EXPECT_TRUE(sink.items[0].chatMessage == "kept") << c.type;
     }
     // isserversidegenerated false and a deletetime of null or "" keep the message.
-    const char* kept[] = {"{\"isserversidegenerated\":false}", "{\"deletetime\":null}", "{\"deletetime\":\"\"}"};
+    const char* kept[] = {"{\"isserversidegenerated\":false}", "{\"deletetime\":null}",
+                          "{\"deletetime\":\"\"}"};
     for (const char* properties : kept) {
         JsonMessage m = Chat(kAlice, "2024-01-01T09:00:00Z", "x");
         m.properties = properties;
-        EXPECT_EQ(Load(ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(m)})})).items.size(), 1u)
+        EXPECT_EQ(Load(ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(m)})})).items.size(),
+                  1u)
             << properties;
     }
 }
@@ -190,7 +218,8 @@ TEST(ExportMessages, NoMessageTwiceNoneLost) {
     b.id = "1700000000999"; // another message with the same text and time
     JsonMessage c = a;
     c.from = kOwner; // the same id from someone else
-    std::string conversation = ConversationJson(kAlice, "Jane", {MessageJson(a), MessageJson(a), MessageJson(b), MessageJson(c)});
+    std::string conversation =
+        ConversationJson(kAlice, "Jane", {MessageJson(a), MessageJson(a), MessageJson(b), MessageJson(c)});
     RecordingSink sink = Load(ExportJson(kOwner, {conversation, conversation}));
     std::vector<uint32_t> ids;
     for (const RecordedItem& item : sink.items)
@@ -230,12 +259,14 @@ TEST(ExportMessages, CallsOneEntryPerCallId) {
           Chat(kAlice, "2024-01-01T09:01:00Z", "in the call", kGroup),
           Call(kAlice, "2024-01-01T09:00:00Z", CallContent("started", "g1", {nullptr}), kGroup)},
          kGroup,
-         {"id=2 kind=4 type=3 time=1704099660 user=live:.cid.9f8e7d display=Jane Doe chat=19:0123abcd@thread.skype "
+         {"id=2 kind=4 type=3 time=1704099660 user=live:.cid.9f8e7d display=Jane Doe "
+          "chat=19:0123abcd@thread.skype "
           "message=in the call",
           "id=1 kind=4 type=1 time=1704099600 user=19:0123abcd@thread.skype display=Jane duration=300"}},
         {"two calls, and one without id",
          {Call(kAlice, "2024-01-01T10:00:00Z", CallContent("ended", "b", {"1"})),
-          Call(kAlice, "2024-01-01T09:30:00Z", "<partlist type=\"ended\"><part><duration>9</duration></part></partlist>"),
+          Call(kAlice, "2024-01-01T09:30:00Z",
+               "<partlist type=\"ended\"><part><duration>9</duration></part></partlist>"),
           Call(kOwner, "2024-01-01T09:20:00Z", CallContent("ended", "a", {"2"})),
           Call(kAlice, "2024-01-01T09:10:00Z", CallContent("started", "b", {nullptr})),
           Call(kOwner, "2024-01-01T09:00:00Z", CallContent("started", "a", {nullptr}))},
@@ -260,40 +291,57 @@ TEST(ExportMessages, CallsOneEntryPerCallId) {
 TEST(ExportMessages, CallIdsOfDifferentConversationsAreDifferentCalls) {
     JsonMessage one = Call(kAlice, "2024-01-01T09:00:00Z", CallContent("ended", "same", {"3"}));
     JsonMessage two = Call("8:bob", "2024-01-01T09:00:00Z", CallContent("ended", "same", {"4"}), "8:bob");
-    RecordingSink sink = Load(ExportJson(
-        kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(one)}), ConversationJson("8:bob", "Bob", {MessageJson(two)})}));
-    EXPECT_EQ(Described(sink), (std::vector<std::string>{
-                                   "id=1 kind=4 type=1 time=1704099600 user=live:.cid.9f8e7d display=Jane duration=3",
-                                   "id=2 kind=4 type=1 time=1704099600 user=bob display=Bob duration=4"}));
+    RecordingSink sink = Load(ExportJson(kOwner, {ConversationJson(kAlice, "Jane", {MessageJson(one)}),
+                                                  ConversationJson("8:bob", "Bob", {MessageJson(two)})}));
+    EXPECT_EQ(Described(sink),
+              (std::vector<std::string>{
+                  "id=1 kind=4 type=1 time=1704099600 user=live:.cid.9f8e7d display=Jane duration=3",
+                  "id=2 kind=4 type=1 time=1704099600 user=bob display=Bob duration=4"}));
 }
 
 TEST(ExportMessages, FilesOfEachType) {
-    const char* uriObject = "<URIObject uri=\"https://x/1\" type=\"File.1\" doc_id=\"0-a\"><OriginalName v=\"report.pdf\"/>"
-                            "<FileSize v=\"447\"/></URIObject>";
+    const char* uriObject =
+        "<URIObject uri=\"https://x/1\" type=\"File.1\" doc_id=\"0-a\"><OriginalName v=\"report.pdf\"/>"
+        "<FileSize v=\"447\"/></URIObject>";
     const struct {
         const char* type;
         const char* from;
         const char* content;
         std::vector<std::string> expected;
     } cases[] = {
-        {"RichText/Media_GenericFile", kOwner, uriObject,
+        {"RichText/Media_GenericFile",
+         kOwner,
+         uriObject,
          {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
-        {"RichText/Media_GenericFile", kAlice, uriObject,
+        {"RichText/Media_GenericFile",
+         kAlice,
+         uriObject,
          {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
-        {"RichText/Media_Video", kAlice, uriObject,
+        {"RichText/Media_Video",
+         kAlice,
+         uriObject,
          {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
-        {"RichText/Media_AudioMsg", kOwner, uriObject,
+        {"RichText/Media_AudioMsg",
+         kOwner,
+         uriObject,
          {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
-        {"RichText/Media_CallRecording", kAlice, uriObject,
+        {"RichText/Media_CallRecording",
+         kAlice,
+         uriObject,
          {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
-        {"RichText/UriObject", kAlice,
-         "<URIObject type=\"Picture.1\" uri=\"u\"><meta type=\"photo\" originalName=\"beach.jpg\"/></URIObject>",
+        {"RichText/UriObject",
+         kAlice,
+         "<URIObject type=\"Picture.1\" uri=\"u\"><meta type=\"photo\" "
+         "originalName=\"beach.jpg\"/></URIObject>",
          {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=beach.jpg"}},
-        {"RichText/Files", "live:.cid.0a1b2c3d",
+        {"RichText/Files",
+         "live:.cid.0a1b2c3d",
          "<files alt=\"x\"><file size=\"10\" url=\"u\">a.txt</file><file size=\"20\">b.txt</file></files>",
          {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=a.txt size=10",
           "id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=b.txt size=20"}},
-        {"RichText/Media_GenericFile", kAlice, "",
+        {"RichText/Media_GenericFile",
+         kAlice,
+         "",
          {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane"}},
     };
     for (const auto& c : cases) {
@@ -309,11 +357,13 @@ TEST(ExportMessages, OwnerAndConversationKnownOnlyAfterTheirMessages) {
     JsonMessage call = Call(kOwner, "2024-01-01T09:00:00Z", CallContent("ended", "x", {"60"}));
     JsonMessage file = Chat(kOwner, "2024-01-01T08:00:00Z", "<URIObject><OriginalName v=\"f\"/></URIObject>");
     file.type = "RichText/UriObject";
-    std::string json = "{\"conversations\":[{\"MessageList\":[" + MessageJson(call) + "," + MessageJson(file) +
-                       "],\"displayName\":\"Jane\",\"id\":" + JsonText(kAlice) + "}],\"userId\":" + JsonText(kOwner) + "}";
+    std::string json = "{\"conversations\":[{\"MessageList\":[" + MessageJson(call) + "," +
+                       MessageJson(file) + "],\"displayName\":\"Jane\",\"id\":" + JsonText(kAlice) +
+                       "}],\"userId\":" + JsonText(kOwner) + "}";
     EXPECT_EQ(Described(Load(json)),
-              (std::vector<std::string>{"id=1 kind=4 type=2 time=1704099600 user=live:.cid.9f8e7d display=Jane duration=60",
-                                        "id=2 kind=4 type=4 time=1704096000 user=live:.cid.9f8e7d display=Jane file=f"}));
+              (std::vector<std::string>{
+                  "id=1 kind=4 type=2 time=1704099600 user=live:.cid.9f8e7d display=Jane duration=60",
+                  "id=2 kind=4 type=4 time=1704096000 user=live:.cid.9f8e7d display=Jane file=f"}));
 }
 
 } // namespace

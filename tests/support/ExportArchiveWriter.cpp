@@ -33,13 +33,14 @@ std::string MessageJson(const JsonMessage& m) {
            ",\"properties\":" + m.properties + ",\"amsreferences\":null" + m.extra + "}";
 }
 
-std::string ConversationJson(const char* id, const char* displayName, const std::vector<std::string>& messages,
-                             const std::string& threadProperties) {
+std::string ConversationJson(const char* id, const char* displayName,
+                             const std::vector<std::string>& messages, const std::string& threadProperties) {
     std::string list;
     for (const std::string& message : messages)
         list += (list.empty() ? "" : ",") + message;
     return "{\"id\":" + JsonText(id) + ",\"displayName\":" + JsonText(displayName) +
-           ",\"version\":1700000000000.0,\"properties\":{\"conversationblocked\":false},\"threadProperties\":" +
+           ",\"version\":1700000000000.0,\"properties\":{\"conversationblocked\":false},"
+           "\"threadProperties\":" +
            threadProperties + ",\"MessageList\":[" + list + "]}";
 }
 
@@ -47,8 +48,8 @@ std::string ExportJson(const char* userId, const std::vector<std::string>& conve
     std::string list;
     for (const std::string& conversation : conversations)
         list += (list.empty() ? "" : ",") + conversation;
-    return "{\"userId\":" + JsonText(userId) + ",\"exportDate\":\"2024-01-02T10:20\",\"conversations\":[" + list +
-           "]}";
+    return "{\"userId\":" + JsonText(userId) + ",\"exportDate\":\"2024-01-02T10:20\",\"conversations\":[" +
+           list + "]}";
 }
 
 std::string CallContent(const char* phase, const char* callId, const std::vector<const char*>& durations) {
@@ -72,7 +73,10 @@ std::string TarHeaderBlock(const std::string& name, uint64_t size, char type) {
     snprintf(&block[124], 12, "%011llo", static_cast<unsigned long long>(size));
     memcpy(&block[136], "14571020000", 11);
     block[156] = type;
-    memcpy(&block[257], "ustar\0" "00", 8);
+    memcpy(&block[257],
+           "ustar\0"
+           "00",
+           8);
     memset(&block[148], ' ', 8);
     unsigned sum = 0;
     for (unsigned char c : block)

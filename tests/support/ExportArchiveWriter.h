@@ -26,7 +26,8 @@ struct JsonMessage {
 std::string MessageJson(const JsonMessage& message);
 
 // A conversation object; threadProperties is raw JSON ("null" for a one-to-one chat).
-std::string ConversationJson(const char* id, const char* displayName, const std::vector<std::string>& messages,
+std::string ConversationJson(const char* id, const char* displayName,
+                             const std::vector<std::string>& messages,
                              const std::string& threadProperties = "null");
 // The whole document.
 std::string ExportJson(const char* userId, const std::vector<std::string>& conversations);
