@@ -83,7 +83,8 @@ class ListWindow {
     HWND list = nullptr;
     HWND status = nullptr;
     ReportListView* view = nullptr;
-    // Item changes the list reported to its host, as the main window counts selection changes.
+    // Changes of a row's selection that the list reported to its host, which the main window
+    // answers with a new status text.
     int itemChanges = 0;
 
   private:
@@ -94,8 +95,11 @@ class ListWindow {
             LRESULT result = 0;
             if (self->view->HandleListNotify(header, result))
                 return result;
-            if (header->hwndFrom == self->list && header->code == LVN_ITEMCHANGED)
-                self->itemChanges++;
+            if (header->hwndFrom == self->list && header->code == LVN_ITEMCHANGED) {
+                auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+                if (((change->uOldState ^ change->uNewState) & LVIS_SELECTED) != 0)
+                    self->itemChanges++;
+            }
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
