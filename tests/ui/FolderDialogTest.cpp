@@ -200,12 +200,16 @@ TEST(FolderDialog, ResizingMovesAndStretchesByTheSizeGained) {
 TEST(FolderDialog, BrowserOpensAtTheTypedFolderAndItsChoiceReplacesTheText) {
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     TestFolder start{L"start"};
-    TestFolder typed{L"typed"};
+    // A folder that has been there a while: Wine's browser often fails to select one made a
+    // moment ago, and then opens at the desktop.
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring typed = system;
     std::wstring status;
     std::wstring afterBrowse;
     ModalAnswer answer([&](HWND dialog) {
         if (IsFolderDialog(dialog)) {
-            SetDlgItemTextW(dialog, IDC_FOLDER_EDIT, typed.Path().c_str());
+            SetDlgItemTextW(dialog, IDC_FOLDER_EDIT, typed.c_str());
             PressButton(dialog, IDC_FOLDER_BROWSE);
             return;
         }
@@ -213,7 +217,7 @@ TEST(FolderDialog, BrowserOpensAtTheTypedFolderAndItsChoiceReplacesTheText) {
         WhenReady(
             [&, dialog] {
                 std::wstring shown = ItemText(dialog, kBrowserStatus);
-                return CompareStringOrdinal(shown.c_str(), -1, typed.Path().c_str(), -1, TRUE) == CSTR_EQUAL;
+                return CompareStringOrdinal(shown.c_str(), -1, typed.c_str(), -1, TRUE) == CSTR_EQUAL;
             },
             [&, dialog](bool) {
                 status = ItemText(dialog, kBrowserStatus);
@@ -233,9 +237,9 @@ TEST(FolderDialog, BrowserOpensAtTheTypedFolderAndItsChoiceReplacesTheText) {
     EXPECT_FALSE(ChooseLogsFolder(nullptr, folder));
     EXPECT_STREQ(folder, start.Path().c_str()); // cancelled: unchanged
     EXPECT_EQ(answer.captions.size(), 2u);
-    EXPECT_EQ(CompareStringOrdinal(status.c_str(), -1, typed.Path().c_str(), -1, TRUE), CSTR_EQUAL)
+    EXPECT_EQ(CompareStringOrdinal(status.c_str(), -1, typed.c_str(), -1, TRUE), CSTR_EQUAL)
         << WideToUtf8(status);
-    EXPECT_EQ(CompareStringOrdinal(afterBrowse.c_str(), -1, typed.Path().c_str(), -1, TRUE), CSTR_EQUAL)
+    EXPECT_EQ(CompareStringOrdinal(afterBrowse.c_str(), -1, typed.c_str(), -1, TRUE), CSTR_EQUAL)
         << WideToUtf8(afterBrowse);
     if (SUCCEEDED(com))
         CoUninitialize();
