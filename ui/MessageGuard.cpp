@@ -45,8 +45,8 @@ EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* record, void* establi
 
 using GuardedBody = LONG_PTR (*)(GuardFrame& frame, void* object, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The bodies are never inlined into the guard, so that nothing of the handler's work lives in the
-// registers that the jump back does not restore. A C++ exception passing through still unlinks.
+// The bodies are called through a pointer and never inlined, so that the guard's frame holds no
+// state of the handler's across the jump back. A C++ exception passing through still unlinks.
 __attribute__((noinline)) LONG_PTR CallWindowObject(GuardFrame& frame, void* object, UINT message,
                                                     WPARAM wParam, LPARAM lParam) {
     try {
