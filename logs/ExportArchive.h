@@ -16,8 +16,9 @@ class ArchiveFile {
 
 // Streams the messages.json that starts at offset and is at most length bytes long (a length
 // past the file's end reads to the end) and delivers its entries. Damage ends the reading; what
-// was read before it is delivered.
-void ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink);
+// was read before it is delivered, and the result is false. True when the document was read to
+// its end.
+bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink);
 
 enum ExportFileForm {
     TarOrMessages, // a tar when its first block is a tar header, else a messages.json
@@ -25,4 +26,6 @@ enum ExportFileForm {
     MessagesOnly,
 };
 
-void ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink);
+// False when the file could not be read whole: a damaged messages.json or a damaged tar. A tar
+// without messages.json, and for TarOnly a file that is no tar, hold no history: true.
+bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink);

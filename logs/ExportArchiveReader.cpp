@@ -63,11 +63,12 @@ void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form) {
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_SHARING_VIOLATION)
-            ++sink.lockedFileCount;
+            CountUnreadableSource(sink, path);
         return;
     }
     WindowsArchiveFile archive(file);
-    ReadExportFile(archive, form, sink);
+    if (!ReadExportFile(archive, form, sink))
+        CountUnreadableSource(sink, path);
     CloseHandle(file);
 }
 

@@ -1,6 +1,7 @@
 // Reads the client's data export from disk: a messages.json, or a .tar holding one or more, as
 // a third history source beside main.db and the .dbb files. Files are only read, shared with
-// any other reader or writer; one that another process holds is counted in lockedFileCount.
+// any other reader or writer; one that another process holds, or that is damaged (what came
+// before the damage is still delivered), is counted as a source that could not be read.
 #pragma once
 
 #include "logs/LogItem.h"

@@ -410,18 +410,22 @@ inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString
 }
 } // namespace rapidjson
 
-void ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink) {
+bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink) {
     // One spare byte for the zero that ends the stream.
     char* buffer = static_cast<char*>(malloc(kReadChunkSize + 1));
     if (!buffer)
-        return;
+        return false;
+    bool whole;
     {
         ChunkStream stream(file, offset, length, buffer);
         MessagesHandler handler(sink);
         rapidjson::Reader reader;
-        reader.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(stream,
-                                                                                                handler);
+        whole = !reader
+                     .Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(
+                         stream, handler)
+                     .IsError();
         handler.Finish();
     }
     free(buffer);
+    return whole;
 }

@@ -143,63 +143,77 @@ bool IsMessagesJsonName(const char* name) {
     return true;
 }
 
-bool WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
+TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
     uint8_t block[kTarBlockSize];
     TarHeader header;
     char longName[kTarNameCapacity];
     bool haveLongName = false;
+    bool whole = true;
     uint64_t offset = 0;
+    uint64_t dataEnd = 0; // of the member before offset
     for (bool first = true;; first = false) {
-        if (file.ReadAt(offset, block, kTarBlockSize) != kTarBlockSize)
-            return !first;
+        uint32_t got = file.ReadAt(offset, block, kTarBlockSize);
+        if (got != kTarBlockSize) {
+            // A file that ends between members lacks only the end blocks (and perhaps the padding
+            // of the last member); one that ends inside a header, or inside the last member's
+            // data, was cut.
+            if (first)
+                return NoTar;
+            uint8_t last;
+            bool endsHere = got == 0 && (dataEnd == 0 || file.ReadAt(dataEnd - 1, &last, 1) == 1);
+            return endsHere && whole ? TarWhole : TarDamaged;
+        }
         TarBlockKind kind = ReadTarHeader(block, header);
-        if (kind != TarMemberBlock)
-            return !first;
+        if (kind != TarMemberBlock) {
+            if (first)
+                return NoTar;
+            return kind == TarEndBlock && whole ? TarWhole : TarDamaged;
+        }
         uint64_t data = offset + kTarBlockSize;
         uint64_t padded = header.size + (kTarBlockSize - 1);
         if (padded < header.size || data + (padded & ~static_cast<uint64_t>(kTarBlockSize - 1)) < data)
-            return true; // a size that wraps the offset around: nothing after it can be found
+            return TarDamaged; // a size that wraps the offset around: nothing after it can be found
         uint64_t next = data + (padded & ~static_cast<uint64_t>(kTarBlockSize - 1));
+        dataEnd = data + header.size;
 
         if (header.type == 'L' || header.type == 'x') {
             // The name of the next member, longer than its own header can hold.
             char names[kTarNameCapacity];
             uint32_t want = header.size < sizeof(names) - 1 ? static_cast<uint32_t>(header.size)
                                                             : static_cast<uint32_t>(sizeof(names) - 1);
-            uint32_t got = file.ReadAt(data, names, want);
-            names[got] = 0;
+            uint32_t read = file.ReadAt(data, names, want);
+            names[read] = 0;
             if (header.type == 'L') {
-                memcpy(longName, names, got + 1);
+                memcpy(longName, names, read + 1);
                 haveLongName = true;
             } else {
-                haveLongName = FindPaxPath(names, got, longName, sizeof(longName));
+                haveLongName = FindPaxPath(names, read, longName, sizeof(longName));
             }
         } else {
             const char* name = haveLongName ? longName : header.name;
-            if (IsFileType(header.type) && IsMessagesJsonName(name))
-                found(data, header.size, context);
+            if (IsFileType(header.type) && IsMessagesJsonName(name) && !found(data, header.size, context))
+                whole = false;
             haveLongName = false;
         }
         offset = next;
     }
 }
 
-void ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink) {
-    if (form == MessagesOnly) {
-        ParseExportMessages(file, 0, UINT64_MAX, sink);
-        return;
-    }
+bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink) {
+    if (form == MessagesOnly)
+        return ParseExportMessages(file, 0, UINT64_MAX, sink);
     struct Target {
         ArchiveFile* file;
         LogSink* sink;
     } target = {&file, &sink};
-    bool isTar = WalkTarMembers(
+    TarWalk walk = WalkTarMembers(
         file,
         [](uint64_t offset, uint64_t size, void* opaque) {
             auto* t = static_cast<Target*>(opaque);
-            ParseExportMessages(*t->file, offset, size, *t->sink);
+            return ParseExportMessages(*t->file, offset, size, *t->sink);
         },
         &target);
-    if (!isTar && form == TarOrMessages)
-        ParseExportMessages(file, 0, UINT64_MAX, sink);
+    if (walk == NoTar)
+        return form == TarOrMessages ? ParseExportMessages(file, 0, UINT64_MAX, sink) : true;
+    return walk == TarWhole;
 }

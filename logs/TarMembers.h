@@ -24,8 +24,14 @@ TarBlockKind ReadTarHeader(const uint8_t* block, TarHeader& header);
 // The name's last part is messages.json (letters in any case).
 bool IsMessagesJsonName(const char* name);
 
+enum TarWalk {
+    NoTar,      // the first block is no tar header
+    TarWhole,   // every header up to the end block (or the end of the file) was read
+    TarDamaged, // a damaged header, a header cut by the end of the file, or a member found unreadable
+};
+
 // Walks the headers from the start of the file and calls found with the data's offset and size
-// of every file member named messages.json. Stops at the end block, at a damaged header or at
-// the end of the file. Returns false when the first block is no tar header at all.
-using TarMemberFound = void (*)(uint64_t offset, uint64_t size, void* context);
-bool WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context);
+// of every file member named messages.json; found returns false when it could not read the
+// member whole. Stops at the end block, at a damaged header or at the end of the file.
+using TarMemberFound = bool (*)(uint64_t offset, uint64_t size, void* context);
+TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StringList.h"
 #include "logs/ExportArchiveReader.h"
 #include "logs/LogLoader.h"
 #include "tests/support/ExportArchiveWriter.h"
@@ -84,9 +85,14 @@ TEST(ExportArchiveReader, CountsAnArchiveHeldByAnotherProcess) {
     HANDLE held = CreateFileW(folder.File(L"export.tar").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    StringList unreadable;
     RecordingSink sink;
+    sink.unreadableSources = &unreadable;
     LoadFolder(sink, folder.Path().c_str());
     EXPECT_EQ(sink.lockedFileCount, 1);
+    ASSERT_EQ(unreadable.count, 1);
+    EXPECT_EQ(std::wstring(unreadable.Get(0)), folder.File(L"export.tar"));
+    unreadable.Clear();
     EXPECT_EQ(Texts(sink), (std::vector<std::string>{"free"}));
     RecordingSink direct;
     ReadExportArchive(direct, folder.File(L"export.tar").c_str());
@@ -96,6 +102,43 @@ TEST(ExportArchiveReader, CountsAnArchiveHeldByAnotherProcess) {
     LoadFolder(again, folder.Path().c_str());
     EXPECT_EQ(again.lockedFileCount, 0);
     EXPECT_EQ(again.items.size(), 2u);
+}
+
+// A damaged export is no silent loss: what came before the damage is shown, and the file is named
+// among the sources that could not be read.
+TEST(ExportArchiveReader, DamagedArchivesAreNamed) {
+    std::string json = OneMessage("kept");
+    std::string tar = TarArchive({{"messages.json", json}});
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        size_t items;
+        bool named;
+    } cases[] = {
+        {L"messages.json", json, 1, false},
+        {L"messages.json", json.substr(0, json.size() - 2), 1, true},
+        {L"messages.json", "", 0, true},
+        {L"export.tar", tar, 1, false},
+        {L"export.tar", tar.substr(0, 512 + json.size() - 2), 1, true},
+        {L"export.tar", tar.substr(0, 512 + json.size()), 1, false}, // only the end blocks are missing
+        {L"export.tar", TarArchive({{"media/a.jpg", "jpeg"}}), 0, false},
+        {L"export.tar", "not a tar at all, so not an export", 0, false},
+    };
+    for (const auto& c : cases) {
+        TestFolder folder;
+        ASSERT_TRUE(folder.Write(c.name, c.bytes));
+        StringList unreadable;
+        RecordingSink sink;
+        sink.unreadableSources = &unreadable;
+        LoadFolder(sink, folder.Path().c_str());
+        std::string what = WideToUtf8(c.name) + " of " + std::to_string(c.bytes.size()) + " bytes";
+        EXPECT_EQ(sink.items.size(), c.items) << what;
+        EXPECT_EQ(sink.lockedFileCount, c.named ? 1 : 0) << what;
+        ASSERT_EQ(unreadable.count, c.named ? 1 : 0) << what;
+        if (c.named)
+            EXPECT_EQ(std::wstring(unreadable.Get(0)), folder.File(c.name)) << what;
+        unreadable.Clear();
+    }
 }
 
 TEST(ExportArchiveReader, FilesAreOnlyRead) {

@@ -10,10 +10,13 @@
 
 namespace {
 
-RecordingSink Load(const std::string& bytes) {
+// The items read; whole tells whether the reader found the file undamaged.
+RecordingSink Load(const std::string& bytes, bool* whole = nullptr) {
     MemoryArchiveFile file(bytes);
     RecordingSink sink;
-    ReadExportFile(file, TarOrMessages, sink);
+    bool read = ReadExportFile(file, TarOrMessages, sink);
+    if (whole)
+        *whole = read;
     return sink;
 }
 
@@ -37,11 +40,14 @@ std::string History() {
 // Every cut of a small history: each message complete before the cut is delivered, no more.
 TEST(ExportBadInput, EveryTruncation) {
     std::string json = History();
-    size_t whole = Load(json).items.size();
+    bool read = false;
+    size_t whole = Load(json, &read).items.size();
     ASSERT_EQ(whole, 12u);
+    EXPECT_TRUE(read);
     size_t previous = 0;
     for (size_t cut = 0; cut < json.size(); cut++) {
-        RecordingSink sink = Load(json.substr(0, cut));
+        RecordingSink sink = Load(json.substr(0, cut), &read);
+        EXPECT_FALSE(read) << cut;
         EXPECT_GE(sink.items.size(), previous > 0 ? previous - 1 : 0) << cut;
         EXPECT_LE(sink.items.size(), whole) << cut;
         previous = sink.items.size();
@@ -58,38 +64,43 @@ TEST(ExportBadInput, DamagedOrStrangeDocuments) {
         std::string bytes;
         size_t atLeast;
         size_t atMost;
+        bool whole; // read without damage, whatever its shape
     } cases[] = {
-        {"empty", "", 0, 0},
-        {"garbage after the first half", firstHalf + "}}]]{{[[::,,\"\"\"", 1, 6},
-        {"a zero byte in the middle", firstHalf + std::string(1, '\0') + good.substr(good.size() / 2), 1, 6},
-        {"an array at the root", "[" + good + "]", 0, 0},
+        {"empty", "", 0, 0, false},
+        {"garbage after the first half", firstHalf + "}}]]{{[[::,,\"\"\"", 1, 6, false},
+        {"a zero byte in the middle", firstHalf + std::string(1, '\0') + good.substr(good.size() / 2), 1, 6,
+         false},
+        {"an array at the root", "[" + good + "]", 0, 0, true},
         {"conversations as an object",
          "{\"userId\":\"8:me\",\"conversations\":{\"a\":" +
              ConversationJson("8:a", "A", {MessageJson(JsonMessage())}) + "}}",
-         0, 0},
-        {"MessageList as a text", "{\"conversations\":[{\"id\":\"8:a\",\"MessageList\":\"[{}]\"}]}", 0, 0},
+         0, 0, true},
+        {"MessageList as a text", "{\"conversations\":[{\"id\":\"8:a\",\"MessageList\":\"[{}]\"}]}", 0, 0,
+         true},
         {"messages that are not objects", "{\"conversations\":[{\"MessageList\":[1,\"x\",null,[],true]}]}", 0,
-         0},
+         0, true},
         {"every field of another type",
          "{\"userId\":5,\"conversations\":[{\"id\":[],\"displayName\":{},\"MessageList\":[{\"id\":{},"
          "\"from\":[1],"
          "\"content\":{\"a\":1},\"messagetype\":3,\"originalarrivaltime\":false,\"properties\":\"deleted\"}]}"
          "]}",
-         1, 1},
-        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), 0, 0},
+         1, 1, true},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), 0, 0, false},
         {"deep nesting inside a message",
-         "{\"conversations\":[{\"MessageList\":[{\"x\":" + std::string(50000, '[') + "]}]}]}", 0, 0},
+         "{\"conversations\":[{\"MessageList\":[{\"x\":" + std::string(50000, '[') + "]}]}]}", 0, 0, false},
         {"a lone surrogate escape",
          "{\"conversations\":[{\"MessageList\":[{\"messagetype\":\"Text\",\"content\":\"ok\"},"
          "{\"messagetype\":\"Text\",\"content\":\"\\ud800\"}]}]}",
-         1, 1},
-        {"not JSON at all", std::string(4096, '\xFF'), 0, 0},
-        {"a tar header and nothing else", TarHeaderBlock("messages.json", 100), 0, 0},
+         1, 1, false},
+        {"not JSON at all", std::string(4096, '\xFF'), 0, 0, false},
+        {"a tar header and nothing else", TarHeaderBlock("messages.json", 100), 0, 0, false},
     };
     for (const auto& c : cases) {
-        RecordingSink sink = Load(c.bytes);
+        bool whole = !c.whole;
+        RecordingSink sink = Load(c.bytes, &whole);
         EXPECT_GE(sink.items.size(), c.atLeast) << c.what;
         EXPECT_LE(sink.items.size(), c.atMost) << c.what;
+        EXPECT_EQ(whole, c.whole) << c.what;
     }
 }
 

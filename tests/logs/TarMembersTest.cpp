@@ -18,10 +18,14 @@ std::string OneMessage(const char* text) {
     return ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "A", {MessageJson(m)})});
 }
 
-std::vector<std::string> Texts(const std::string& archive, ExportFileForm form = TarOrMessages) {
+// The chat texts read; whole tells whether the reader found the file undamaged.
+std::vector<std::string> Texts(const std::string& archive, ExportFileForm form = TarOrMessages,
+                               bool* whole = nullptr) {
     MemoryArchiveFile file(archive);
     RecordingSink sink;
-    ReadExportFile(file, form, sink);
+    bool read = ReadExportFile(file, form, sink);
+    if (whole)
+        *whole = read;
     std::vector<std::string> texts;
     for (const RecordedItem& item : sink.items)
         texts.push_back(item.chatMessage.text);
@@ -73,8 +77,11 @@ TEST(TarMembers, FindsMessagesJsonAtAnyDepth) {
                      {"link/messages.json", "", '2'}}),
          {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Texts(c.archive), c.texts) << c.what;
+    for (const auto& c : cases) {
+        bool whole = false;
+        EXPECT_EQ(Texts(c.archive, TarOrMessages, &whole), c.texts) << c.what;
+        EXPECT_TRUE(whole) << c.what;
+    }
 }
 
 TEST(TarMembers, DamageEndsTheWalkKeepingWhatCameBefore) {
@@ -82,16 +89,25 @@ TEST(TarMembers, DamageEndsTheWalkKeepingWhatCameBefore) {
     first.resize(first.size() - 1024); // without the end blocks
     std::string second = TarArchive({{"b/messages.json", OneMessage("second")}});
 
+    bool whole = true;
+    EXPECT_EQ(Texts(first, TarOnly, &whole), (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(whole) << "only the end blocks are missing";
+
     std::string badChecksum = second;
     badChecksum[0] ^= 1;
-    EXPECT_EQ(Texts(first + badChecksum), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(Texts(first + badChecksum, TarOnly, &whole), (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(Texts(first + second.substr(0, 300), TarOnly, &whole), (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(whole) << "a header cut by the end of the file";
 
     // A size that runs past the end of the file: the member is read as far as it goes.
     std::string json = OneMessage("cut off");
     std::string past = TarHeaderBlock("messages.json", 1u << 30) + json;
-    EXPECT_EQ(Texts(past), (std::vector<std::string>{"cut off"}));
+    EXPECT_EQ(Texts(past, TarOnly, &whole), (std::vector<std::string>{"cut off"}));
+    EXPECT_FALSE(whole);
     std::string cutJson = TarHeaderBlock("messages.json", json.size()) + json.substr(0, json.size() - 3);
-    EXPECT_EQ(Texts(cutJson), (std::vector<std::string>{"cut off"}));
+    EXPECT_EQ(Texts(cutJson, TarOnly, &whole), (std::vector<std::string>{"cut off"}));
+    EXPECT_FALSE(whole);
 
     // Sizes near 2^64 in base 256 must not wrap the walk back to the start.
     std::string huge = TarHeaderBlock("media/x", 0);
@@ -104,12 +120,16 @@ TEST(TarMembers, DamageEndsTheWalkKeepingWhatCameBefore) {
         sum += c;
     snprintf(&huge[148], 8, "%06o", sum);
     huge[155] = ' ';
-    EXPECT_EQ(Texts(first + huge + second), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(Texts(first + huge + second, TarOnly, &whole), (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(whole);
 
     // Not a tar: nothing when only a tar will do, the JSON when either will.
-    EXPECT_EQ(Texts(OneMessage("plain"), TarOnly), std::vector<std::string>{});
-    EXPECT_EQ(Texts(OneMessage("plain")), (std::vector<std::string>{"plain"}));
-    EXPECT_EQ(Texts(first, MessagesOnly), std::vector<std::string>{});
+    EXPECT_EQ(Texts(OneMessage("plain"), TarOnly, &whole), std::vector<std::string>{});
+    EXPECT_TRUE(whole) << "a file that is no tar holds no history";
+    EXPECT_EQ(Texts(OneMessage("plain"), TarOrMessages, &whole), (std::vector<std::string>{"plain"}));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(Texts(first, MessagesOnly, &whole), std::vector<std::string>{});
+    EXPECT_FALSE(whole);
 }
 
 TEST(TarMembers, HeaderFields) {
