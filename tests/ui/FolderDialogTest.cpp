@@ -241,6 +241,35 @@ TEST(FolderDialog, BrowserOpensAtTheTypedFolderAndItsChoiceReplacesTheText) {
         << WideToUtf8(status);
     EXPECT_EQ(CompareStringOrdinal(afterBrowse.c_str(), -1, typed.c_str(), -1, TRUE), CSTR_EQUAL)
         << WideToUtf8(afterBrowse);
+
+    // A network path: the browser opens at its default place, and OK there still replaces the text.
+    const std::wstring network = L"\\\\server\\share";
+    std::wstring chosen;
+    ModalAnswer networkAnswer([&](HWND dialog) {
+        if (IsFolderDialog(dialog)) {
+            SetDlgItemTextW(dialog, IDC_FOLDER_EDIT, network.c_str());
+            PressButton(dialog, IDC_FOLDER_BROWSE);
+            return;
+        }
+        WhenShown(
+            dialog,
+            [&, dialog](bool) {
+                HWND owner = GetWindow(dialog, GW_OWNER);
+                PressButton(dialog, IDOK);
+                WhenReady([owner] { return IsWindowEnabled(owner) != FALSE; },
+                          [&, owner](bool) {
+                              chosen = ItemText(owner, IDC_FOLDER_EDIT);
+                              PressButton(owner, IDOK);
+                          },
+                          kBrowserWaitMs);
+            },
+            kBrowserWaitMs);
+    });
+    EXPECT_TRUE(ChooseLogsFolder(nullptr, folder));
+    EXPECT_EQ(networkAnswer.captions.size(), 2u);
+    EXPECT_FALSE(chosen.empty());
+    EXPECT_NE(chosen, network);
+    EXPECT_EQ(std::wstring(folder), chosen);
     if (SUCCEEDED(com))
         CoUninitialize();
 }
