@@ -19,11 +19,13 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
-// WM_GETTEXT crosses the process boundary, unlike GetWindowText on another process's control.
+// WM_GETTEXT crosses the process boundary, unlike GetWindowText on another process's control. Not
+// SMTO_ABORTIFHUNG: a program that has just spent seconds reading (a busy database) can pass for
+// hung, and its box would be read as having no text.
 std::wstring TextOf(HWND window) {
     wchar_t text[kTextSize] = {};
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, kTextSize, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+    SendMessageTimeoutW(window, WM_GETTEXT, kTextSize, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
                         kGetTextTimeoutMs, &result);
     text[kTextSize - 1] = 0;
     return text;
