@@ -26,8 +26,12 @@ bool GetFileIdentity(const wchar_t* path, FileIdentity& identity) {
     return ok;
 }
 
-// The database with its companions, and the record files.
-const wchar_t* const kSourcePatterns[] = {L"main.db*", L"*.dbb"};
+// The database with its companions, the record files, and the client's data export.
+const wchar_t* const kSourcePatterns[] = {L"main.db*", L"*.dbb", L"messages.json", L"*.tar"};
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
+}
 
 } // namespace
 
@@ -35,14 +39,19 @@ bool IsHistorySourceFile(const wchar_t* path, const wchar_t* logsFolder) {
     FileIdentity target;
     if (!path || !path[0] || !GetFileIdentity(path, target))
         return false;
+    // A logs folder may name the export file itself.
+    DWORD attributes = logsFolder && logsFolder[0] ? GetFileAttributesW(logsFolder) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        FileIdentity source;
+        return GetFileIdentity(logsFolder, source) && SameFile(source, target);
+    }
     for (const wchar_t* pattern : kSourcePatterns) {
         DirectoryScan scan(logsFolder ? logsFolder : L"", pattern);
         while (scan.Next()) {
             FileIdentity source;
             if (scan.IsDirectory() || !scan.entryPath[0] || !GetFileIdentity(scan.entryPath, source))
                 continue;
-            if (source.volume == target.volume && source.indexHigh == target.indexHigh &&
-                source.indexLow == target.indexLow)
+            if (SameFile(source, target))
                 return true;
         }
     }

@@ -1,6 +1,7 @@
 // Whether a file that an export or a save is about to replace is one of the client's history files
 // that the load reads (or that belong with them): main.db with its journal, WAL and shared-memory
-// files, and the .dbb record files. Files are compared by identity (volume and file index), so
+// files, the .dbb record files, and the client's data export (messages.json, *.tar, or the export
+// file that the logs folder names). Files are compared by identity (volume and file index), so
 // any spelling of the same file counts: another case, a relative or short name, another drive
 // letter or share for the same volume, a hard link.
 //     if (IsHistorySourceFile(path, options.logsFolder)) refuse: nothing is written.

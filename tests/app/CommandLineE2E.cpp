@@ -254,6 +254,32 @@ TEST(CommandLineExportDbb, RefusesToWriteOverARecordFile) {
     EXPECT_TRUE(profile.Read(L"chatmsg256.dbb") == record);
 }
 
+// The client's data export is history the load reads too, in the folder or named as the folder.
+TEST(CommandLineExportArchive, RefusesToWriteOverTheExport) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder profile(L"export profile");
+    const std::string json = "{\"userId\":\"8:me\",\"conversations\":[]}";
+    ASSERT_TRUE(profile.Write(L"messages.json", json));
+    ASSERT_TRUE(profile.Write(L"history.tar", std::string(1024, '\0')));
+    const struct {
+        const wchar_t* target;
+        std::wstring folder;
+    } cases[] = {
+        {L"messages.json", profile.Path()},
+        {L"HISTORY.TAR", profile.Path()},
+        {L"MESSAGES.JSON", profile.File(L"messages.json")},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = program.Run(L"/stab " + Quoted(profile.File(c.target)) + L" /logsfolder " +
+                                     Quoted(c.folder));
+        EXPECT_EQ(2u, run.exitCode) << WideToUtf8(c.target);
+        EXPECT_EQ(1, run.messageBoxes) << WideToUtf8(c.target);
+    }
+    EXPECT_TRUE(profile.Read(L"messages.json") == json);
+    EXPECT_TRUE(profile.Read(L"history.tar") == std::string(1024, '\0'));
+}
+
 // An export switch followed by another switch has no file name: nothing is written (the switch's
 // text would have become a file at the root of the drive).
 TEST_F(CommandLineExport, SwitchAsFileNameIsRefused) {
@@ -302,6 +328,8 @@ TEST(CommandLineExportUnreadable, NamesTheSourcesAndEndsWithThree) {
         std::wstring named; // the source the warning names
     };
     const std::wstring missing = output.File(L"no such folder");
+    const std::wstring notes = output.File(L"notes.txt");
+    ASSERT_TRUE(WriteWholeFile(notes, "some notes, not the client's history"));
     const Case cases[] = {
         {"truncated database", cut, Nothing, profile.Path(), db},
         {"damaged database", damaged, Nothing, profile.Path(), db},
@@ -310,13 +338,15 @@ TEST(CommandLineExportUnreadable, NamesTheSourcesAndEndsWithThree) {
         {"held exclusively by another process", good, HeldExclusively, profile.Path(), db},
         {"busy for longer than the retries", good, Busy, profile.Path(), db},
         {"folder that does not exist", "", Nothing, missing, missing},
+        {"folder that names a file", "", Nothing, notes, notes},
         {"unreachable network share", "", Nothing, L"\\\\no-such-server\\history",
          L"\\\\no-such-server\\history"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(WriteWholeFile(db, c.bytes));
+        }
         HANDLE holder = INVALID_HANDLE_VALUE;
         sqlite3* locker = nullptr;
         if (c.hold == HeldExclusively) {

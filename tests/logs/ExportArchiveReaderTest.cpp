@@ -135,8 +135,9 @@ TEST(ExportArchiveReader, DamagedArchivesAreNamed) {
         EXPECT_EQ(sink.items.size(), c.items) << what;
         EXPECT_EQ(sink.lockedFileCount, c.named ? 1 : 0) << what;
         ASSERT_EQ(unreadable.count, c.named ? 1 : 0) << what;
-        if (c.named)
+        if (c.named) {
             EXPECT_EQ(std::wstring(unreadable.Get(0)), folder.File(c.name)) << what;
+        }
         unreadable.Clear();
     }
 }

@@ -33,10 +33,12 @@ TEST(ExportDemoArchive, LoadsTheEntriesTheGeneratorExpects) {
     for (const RecordedItem& item : sink.items) {
         EXPECT_EQ(item.sourceKind, ExportArchive);
         EXPECT_NE(item.actionTime, 0u) << Describe(item);
-        if (item.actionType == SendFile || item.actionType == ReceiveFile)
+        if (item.actionType == SendFile || item.actionType == ReceiveFile) {
             EXPECT_TRUE(item.fileName.present) << Describe(item);
-        if (item.actionType == IncomingCall || item.actionType == OutgoingCall)
+        }
+        if (item.actionType == IncomingCall || item.actionType == OutgoingCall) {
             EXPECT_TRUE(item.userName.present) << Describe(item);
+        }
     }
 }
 
