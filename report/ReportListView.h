@@ -105,6 +105,8 @@ public:
     // Sorting
     void SortByColumn(int code, bool keepDirection);
     static int CALLBACK CompareRows(LPARAM p1, LPARAM p2, LPARAM view);
+    // Scrolls the control back so that topRow is the first row shown.
+    void KeepTopRow(int topRow);
 
     int recordSize = 0;
     TextBuffer textBuffers[4];

@@ -118,6 +118,7 @@ void ReportListView::SortRows() {
                                                 MAKELPARAM(LVNI_FOCUSED, 0))));
     int markRecord =
         RecordOfRow(rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0)));
+    int topRow = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));
     // The selected rows, and their records marked in a bit per store index.
     int* selectedRows = nullptr;
     unsigned char* marked = nullptr;
@@ -185,11 +186,26 @@ void ReportListView::SortRows() {
     if (focusRow >= 0)
         SendRowState(focusRow, LVIS_FOCUSED, LVIS_FOCUSED);
     SendMessageW(listControl, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(markRow));
+    KeepTopRow(topRow);
     movingSelection = false;
     if (holdPainting)
         ResumePainting();
     else
         InvalidateRect(listControl, nullptr, FALSE);
+}
+
+// The control scrolls to a row that gets the focus; a sort of its own rows leaves the view where it
+// was, and so does this one.
+void ReportListView::KeepTopRow(int topRow) {
+    int nowTop = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));
+    if (nowTop == topRow || topRow < 0)
+        return;
+    RECT rect = {};
+    rect.left = LVIR_BOUNDS;
+    if (!SendMessageW(listControl, LVM_GETITEMRECT, static_cast<WPARAM>(nowTop), reinterpret_cast<LPARAM>(&rect)))
+        return;
+    int rowHeight = rect.bottom - rect.top;
+    SendMessageW(listControl, LVM_SCROLL, 0, static_cast<LPARAM>((topRow - nowTop) * rowHeight));
 }
 
 int CALLBACK ReportListView::CompareRows(LPARAM p1, LPARAM p2, LPARAM viewParam) {

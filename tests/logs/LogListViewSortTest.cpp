@@ -196,10 +196,14 @@ TEST_F(LogListSortAgainstControl, SortsShowTheSameRowsTextsAndSelection) {
         {6, false}, {8, false}, {0, false}, {0, false}, {7, false}, {2, true},
     };
     for (const auto& click : clicks) {
+        LRESULT top = SendMessageW(window.list, LVM_GETTOPINDEX, 0, 0);
         list.SortByColumn(click.column, click.keepDirection);
         SortReference();
         std::string step = "sorted by " + std::to_string(list.sortCode);
         ExpectSameRows(step.c_str());
+        // The view stays scrolled where it was, as with the control's own sort, wherever the
+        // focused row went.
+        EXPECT_EQ(top, SendMessageW(window.list, LVM_GETTOPINDEX, 0, 0)) << step;
     }
 
     // A selection of every row, and of none, stays through a sort.
