@@ -78,6 +78,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     ArgumentList arguments;
     ParseArguments(arguments, commandLine ? commandLine : L"");
     SetProgramArguments(&arguments);
+    // The object was made before the command line was split: it learns of it now, before its
+    // window reads "/nosaveload".
+    if (window)
+        window->commandLine = &arguments;
 
     int exitCode = kExitOk;
     if (window)
