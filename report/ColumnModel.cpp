@@ -6,6 +6,18 @@
 
 constexpr int kMaxAppliedWidth = 2000; // wider stored values are damaged: only the position is used
 
+void ReportListView::InsertColumns() {
+    for (int i = 0; i < columnCount; i++) {
+        const ColumnDef& def = columnDefs[i];
+        LVCOLUMNW column = {};
+        column.mask = static_cast<UINT>(def.listColumnMask);
+        column.fmt = def.format;
+        column.cx = def.defaultWidth;
+        column.pszText = const_cast<wchar_t*>(def.title);
+        SendMessageW(listControl, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    }
+}
+
 void ReportListView::CaptureColumnLayout(ColumnLayout& layout) {
     if (!listControl)
         return;

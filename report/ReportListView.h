@@ -95,6 +95,8 @@ public:
     bool HandleListNotify(const NMHDR* header, LRESULT& result);
 
     // Column model
+    // What the host does right after Initialize: one control column per definition, in index order.
+    void InsertColumns();
     void CaptureColumnLayout(ColumnLayout& layout);
     void ApplyColumnLayout(const ColumnLayout& layout);
     bool GetColumnPlacement(int column, int& position, int& width);

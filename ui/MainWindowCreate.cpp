@@ -36,19 +36,6 @@ const TBBUTTON kToolbarButtons[] = {
 };
 static_assert(sizeof(TBBUTTON) == 20, "the toolbar is given 20-byte button records");
 
-void InsertListColumns(LogListView& list) {
-    for (int i = 0; i < list.columnCount; i++) {
-        const ColumnDef& def = list.columnDefs[i];
-        LVCOLUMNW column = {};
-        column.mask = static_cast<UINT>(def.listColumnMask);
-        column.fmt = def.format;
-        column.cx = def.defaultWidth;
-        column.pszText = const_cast<wchar_t*>(def.title);
-        SendMessageW(list.listControl, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(&column));
-    }
-}
-
 // The folder of the program file: its path cut before the last backslash.
 bool GetProgramFolder(wchar_t (&folder)[kReportPathSize]) {
     DWORD length = GetModuleFileNameW(nullptr, folder, kReportPathSize);
@@ -104,7 +91,7 @@ void MainWindow::OnCreate() {
     HWND control = CreateWindowExW(0, L"SysListView32", L"", kListStyle, 0, 0, 400, 200, window,
                                    reinterpret_cast<HMENU>(IDC_LOG_LIST), instance, nullptr);
     list.InitializeLogList(control, 1);
-    InsertListColumns(list);
+    list.InsertColumns();
     list.statusBar = statusBar;
     list.CreateImageLists();
     HANDLE rowIcons = LoadImageW(instance, MAKEINTRESOURCEW(IDB_ROW_ICONS), IMAGE_BITMAP, 0, 0,

@@ -37,18 +37,8 @@ class ListWindow {
     // The host's routing: every notification of the list goes to the view first.
     void Forward(ReportListView& target) { view = &target; }
 
-    // What the host does after Initialize: one list column per definition, in index order.
-    void InsertColumns(ReportListView& view) {
-        for (int i = 0; i < view.columnCount; i++) {
-            const ColumnDef& def = view.columnDefs[i];
-            LVCOLUMNW column = {};
-            column.mask = static_cast<UINT>(def.listColumnMask);
-            column.fmt = def.format;
-            column.cx = def.defaultWidth;
-            column.pszText = const_cast<wchar_t*>(def.title);
-            SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-        }
-    }
+    // What the host does after Initialize.
+    void InsertColumns(ReportListView& view) { view.InsertColumns(); }
 
     std::wstring StatusText() {
         wchar_t text[256] = {};

@@ -74,6 +74,21 @@ bool PressKey(OpenWindow& w, HACCEL table, WPARAM key, bool control) {
     return taken;
 }
 
+// Answers the save dialog with a path, yes to the question whether to replace it, and OK to any
+// other box.
+ModalAnswer::Answer SaveAs(const std::wstring& path) {
+    return [path](HWND dialog) {
+        if (GetDlgItem(dialog, 0x47C)) {
+            SetDlgItemTextW(dialog, 0x47C, path.c_str());
+            PressButton(dialog, IDOK);
+        } else if (GetDlgItem(dialog, IDYES)) {
+            PressButton(dialog, IDYES);
+        } else {
+            PressButton(dialog, IDOK);
+        }
+    };
+}
+
 const wchar_t kStatusFive[] = L"5 项目(s)";
 
 std::string ChatRecords(uint32_t firstId, int count) {
@@ -360,16 +375,7 @@ TEST_F(MainWindowTest, SaveSelectedGoesThroughTheSaveDialog) {
     HANDLE held = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     {
-        ModalAnswer answer([&](HWND dialog) {
-            if (GetDlgItem(dialog, 0x47C)) {
-                SetDlgItemTextW(dialog, 0x47C, locked.c_str());
-                PressButton(dialog, IDOK);
-            } else if (GetDlgItem(dialog, IDYES)) {
-                PressButton(dialog, IDYES);
-            } else {
-                PressButton(dialog, IDOK);
-            }
-        });
+        ModalAnswer answer(SaveAs(locked));
         w.Command(IDM_SAVE_SELECTED);
         ASSERT_FALSE(answer.texts.empty());
         EXPECT_EQ(answer.captions.back(), L"Error");
@@ -382,16 +388,7 @@ TEST_F(MainWindowTest, SaveSelectedGoesThroughTheSaveDialog) {
     std::string database = ReadWholeFile(profile.File(L"main.db"));
     std::wstring spelled = profile.Path() + L"\\.\\MAIN.DB";
     {
-        ModalAnswer answer([&](HWND dialog) {
-            if (GetDlgItem(dialog, 0x47C)) {
-                SetDlgItemTextW(dialog, 0x47C, spelled.c_str());
-                PressButton(dialog, IDOK);
-            } else if (GetDlgItem(dialog, IDYES)) {
-                PressButton(dialog, IDYES);
-            } else {
-                PressButton(dialog, IDOK);
-            }
-        });
+        ModalAnswer answer(SaveAs(spelled));
         w.Command(IDM_SAVE_SELECTED);
         ASSERT_FALSE(answer.texts.empty());
         EXPECT_EQ(answer.texts.back().rfind(L"Error 5: ", 0), 0u) << WideToUtf8(answer.texts.back());

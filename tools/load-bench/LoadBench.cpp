@@ -105,15 +105,7 @@ int LoadIntoControl(LogListView& list, Options& options) {
     SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
     SendMessageW(status, SB_SETTEXTW, 1 | SBT_OWNERDRAW, 0);
     list.statusBar = status;
-    for (int i = 0; i < list.columnCount; i++) {
-        const ColumnDef& def = list.columnDefs[i];
-        LVCOLUMNW column = {};
-        column.mask = static_cast<UINT>(def.listColumnMask);
-        column.fmt = def.format;
-        column.cx = def.defaultWidth;
-        column.pszText = const_cast<wchar_t*>(def.title);
-        SendMessageW(control, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-    }
+    list.InsertColumns();
     list.CreateImageLists();
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP, true);
 
