@@ -9,45 +9,22 @@
 
 #include "tests/app/ProgramRun.h"
 #include "tests/support/TestFolder.h"
+#include "tools/RemoteWindow.h"
 
 namespace {
 
 constexpr DWORD kLoadLimitMs = 60000;
 constexpr int kCellSize = 512;
 
-// A block in the program's memory for the messages that take a pointer.
-class RemoteBlock {
-  public:
-    RemoteBlock(HANDLE process, SIZE_T size) : process_(process) {
-        address_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBlock() {
-        if (address_)
-            VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    }
-    char* At(SIZE_T offset) const { return static_cast<char*>(address_) + offset; }
-    bool Write(SIZE_T offset, const void* bytes, SIZE_T size) const {
-        return WriteProcessMemory(process_, At(offset), bytes, size, nullptr);
-    }
-    bool Read(SIZE_T offset, void* bytes, SIZE_T size) const {
-        return ReadProcessMemory(process_, At(offset), bytes, size, nullptr);
-    }
-
-  private:
-    HANDLE process_;
-    void* address_;
-};
-
 std::wstring StatusText(HANDLE process, HWND status) {
     RemoteBlock block(process, kCellSize * sizeof(wchar_t));
     wchar_t text[kCellSize] = {};
-    block.Write(0, text, sizeof(text));
+    block.Write(text, sizeof(text));
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(block.At(0)), SMTO_NORMAL,
-                             kLoadLimitMs, &length) ||
+    if (!SendMessageTimeoutW(status, SB_GETTEXTW, 0, block.At(0), SMTO_NORMAL, kLoadLimitMs, &length) ||
         LOWORD(length) >= kCellSize)
         return L"";
-    block.Read(0, text, sizeof(text));
+    block.Read(text, sizeof(text));
     text[kCellSize - 1] = 0;
     return text;
 }
@@ -58,30 +35,12 @@ std::wstring CellText(HANDLE process, HWND list, int row, int column) {
     item.iSubItem = column;
     item.pszText = reinterpret_cast<wchar_t*>(block.At(sizeof(LVITEMW)));
     item.cchTextMax = kCellSize;
-    block.Write(0, &item, sizeof(item));
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.At(0)));
+    block.Write(&item, sizeof(item));
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), block.At(0));
     wchar_t text[kCellSize] = {};
-    block.Read(sizeof(LVITEMW), text, sizeof(text));
+    block.Read(text, sizeof(text), sizeof(LVITEMW));
     text[kCellSize - 1] = 0;
     return text;
-}
-
-struct FoundWindow {
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param) {
-    auto* found = reinterpret_cast<FoundWindow*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (owner == found->processId && std::wstring(name) == L"Chronoquaint") {
-        found->window = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // The program started with arguments, its window found once the first load has ended.
@@ -93,19 +52,16 @@ struct RunningWindow {
         if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &process))
             return;
-        FoundWindow found = {process.dwProcessId, nullptr};
         DWORD started = GetTickCount();
         while (GetTickCount() - started < kLoadLimitMs) {
-            if (!found.window)
-                EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&found));
+            if (!window)
+                window = FindProcessWindow(process.dwProcessId, L"Chronoquaint");
             // The count text appears when the first load has ended.
-            if (found.window &&
-                !(status = StatusText(process.hProcess, GetDlgItem(found.window, 257))).empty())
+            if (window && !(status = StatusText(process.hProcess, GetDlgItem(window, 257))).empty())
                 break;
             if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
                 break;
         }
-        window = found.window;
     }
     ~RunningWindow() {
         if (process.hProcess) {

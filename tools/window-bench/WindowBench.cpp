@@ -12,6 +12,7 @@
 #include <cwchar>
 
 #include "tools/BenchClock.h"
+#include "tools/RemoteWindow.h"
 
 namespace {
 
@@ -24,29 +25,6 @@ constexpr UINT kReloadMessage = WM_USER + 21; // MSG_RELOAD, 1045
 constexpr WORD kTimeZoneCommand = 40023;
 constexpr int kTextSize = 512;
 
-// A block in the program's process, for messages that take a pointer.
-struct RemoteBlock {
-    RemoteBlock(HANDLE process, SIZE_T size) : process(process) {
-        address = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBlock() {
-        if (address)
-            VirtualFreeEx(process, address, 0, MEM_RELEASE);
-    }
-    RemoteBlock(const RemoteBlock&) = delete;
-    RemoteBlock& operator=(const RemoteBlock&) = delete;
-    bool Write(const void* bytes, SIZE_T size, SIZE_T offset = 0) {
-        return WriteProcessMemory(process, static_cast<char*>(address) + offset, bytes, size, nullptr);
-    }
-    bool Read(void* bytes, SIZE_T size, SIZE_T offset = 0) {
-        return ReadProcessMemory(process, static_cast<char*>(address) + offset, bytes, size, nullptr);
-    }
-    LPARAM At(SIZE_T offset) { return reinterpret_cast<LPARAM>(static_cast<char*>(address) + offset); }
-
-    HANDLE process;
-    void* address = nullptr;
-};
-
 struct Program {
     HANDLE process = nullptr;
     DWORD id = 0;
@@ -56,24 +34,6 @@ struct Program {
     HWND status = nullptr;
 };
 
-struct FindRequest {
-    DWORD id;
-    HWND found;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) {
-    auto* request = reinterpret_cast<FindRequest*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (owner == request->id && std::wcscmp(className, L"Chronoquaint") == 0) {
-        request->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 bool Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result, DWORD wait = kAnswerMs) {
     return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, wait, &result) != 0;
 }
@@ -82,7 +42,7 @@ bool StatusText(Program& program, wchar_t (&text)[kTextSize]) {
     text[0] = L'\0';
     RemoteBlock block(program.process, sizeof(text));
     DWORD_PTR result = 0;
-    if (!block.address || !block.Write(text, sizeof(wchar_t)) ||
+    if (!block.Ready() || !block.Write(text, sizeof(wchar_t)) ||
         !Ask(program.status, SB_GETTEXTW, 0, block.At(0), result) || LOWORD(result) >= kTextSize)
         return false;
     block.Read(text, sizeof(text));
@@ -103,9 +63,7 @@ bool WaitForLoad(Program& program) {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < kStepLimitMs) {
         if (!program.main) {
-            FindRequest request = {program.id, nullptr};
-            EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&request));
-            program.main = request.found;
+            program.main = FindProcessWindow(program.id, L"Chronoquaint");
         }
         // The window exists a moment before its children.
         if (program.main && !program.header) {
@@ -130,7 +88,7 @@ int HeaderArrow(Program& program, int column) {
     HDITEMW item = {};
     item.mask = HDI_FORMAT | HDI_IMAGE;
     DWORD_PTR result = 0;
-    if (!block.address || !block.Write(&item, sizeof(item)) ||
+    if (!block.Ready() || !block.Write(&item, sizeof(item)) ||
         !Ask(program.header, HDM_GETITEMW, static_cast<WPARAM>(column), block.At(0), result) || !result)
         return -2; // no answer yet
     block.Read(&item, sizeof(item));
@@ -143,7 +101,7 @@ bool ClickColumn(Program& program, int column, int expectedArrow) {
     RemoteBlock block(program.process, sizeof(RECT));
     RECT rect = {};
     DWORD_PTR result = 0;
-    if (!block.address ||
+    if (!block.Ready() ||
         !Ask(program.header, HDM_GETITEMRECT, static_cast<WPARAM>(column), block.At(0), result, kStepLimitMs))
         return false;
     block.Read(&rect, sizeof(rect));
@@ -170,7 +128,7 @@ void PrintText(const wchar_t* text) {
 void PrintFirstRow(Program& program, int columns) {
     RemoteBlock block(program.process, sizeof(LVITEMW) + kTextSize * sizeof(wchar_t));
     std::printf("first row:");
-    for (int column = 0; column < columns && block.address; column++) {
+    for (int column = 0; column < columns && block.Ready(); column++) {
         LVITEMW item = {};
         item.iSubItem = column;
         item.cchTextMax = kTextSize;

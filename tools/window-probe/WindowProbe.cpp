@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "tools/RemoteWindow.h"
+
 namespace {
 
 constexpr DWORD kPollMs = 50;
@@ -31,31 +33,6 @@ HWND Child(HWND main, int id) {
     return GetDlgItem(main, id);
 }
 
-// A block in the target process, for messages that take a pointer.
-struct RemoteBlock {
-    HANDLE process = nullptr;
-    void* address = nullptr;
-    explicit RemoteBlock(HWND window, SIZE_T size) {
-        DWORD id = 0;
-        GetWindowThreadProcessId(window, &id);
-        process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-        if (process)
-            address = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBlock() {
-        if (address)
-            VirtualFreeEx(process, address, 0, MEM_RELEASE);
-        if (process)
-            CloseHandle(process);
-    }
-    bool Write(const void* bytes, SIZE_T size, SIZE_T offset = 0) {
-        return WriteProcessMemory(process, static_cast<char*>(address) + offset, bytes, size, nullptr);
-    }
-    bool Read(void* bytes, SIZE_T size, SIZE_T offset = 0) {
-        return ReadProcessMemory(process, static_cast<char*>(address) + offset, bytes, size, nullptr);
-    }
-};
-
 bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
     return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kAnswerMs, &result) != 0;
 }
@@ -65,11 +42,12 @@ bool StatusText(HWND main, wchar_t (&text)[kTextSize]) {
     HWND status = Child(main, 257);
     if (!status)
         return false;
-    RemoteBlock block(status, sizeof(text));
-    if (!block.address || !block.Write(text, sizeof(wchar_t)))
+    WindowProcess process(status);
+    RemoteBlock block(process.handle, sizeof(text));
+    if (!block.Write(text, sizeof(wchar_t)))
         return false;
     DWORD_PTR result = 0;
-    if (!Send(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(block.address), result))
+    if (!Send(status, SB_GETTEXTW, 0, block.At(0), result))
         return false;
     if (LOWORD(result) >= kTextSize)
         return false;
@@ -99,12 +77,13 @@ int Wait(DWORD limit) {
 }
 
 bool RemoteRect(HWND control, UINT message, WPARAM index, RECT& rect, LONG left = 0) {
-    RemoteBlock block(control, sizeof(RECT));
+    WindowProcess process(control);
+    RemoteBlock block(process.handle, sizeof(RECT));
     rect = RECT{left, 0, 0, 0};
-    if (!block.address || !block.Write(&rect, sizeof(rect)))
+    if (!block.Write(&rect, sizeof(rect)))
         return false;
     DWORD_PTR result = 0;
-    if (!Send(control, message, index, reinterpret_cast<LPARAM>(block.address), result) || !result)
+    if (!Send(control, message, index, block.At(0), result) || !result)
         return false;
     return block.Read(&rect, sizeof(rect));
 }
