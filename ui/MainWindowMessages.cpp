@@ -93,8 +93,9 @@ LRESULT MainWindow::OnNotify(int controlId, NMHDR* header) {
         }
         return 0;
     }
-    HWND tooltips = toolbar ? reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0)) : nullptr;
-    if (header->code == TTN_GETDISPINFOW && tooltips && header->hwndFrom == tooltips) {
+    // Asked only for a tooltip's text: the list's many cell requests pass by here too.
+    if (header->code == TTN_GETDISPINFOW && toolbar &&
+        header->hwndFrom == reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0))) {
         // The tooltip of a button is the text of the menu item with the same command, translated
         // with the menu, access key and shortcut included.
         auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
