@@ -109,7 +109,7 @@ TEST(CrashProcess, TerminateEscapeAndTheCloseBoxEndWithExitCodeOne) {
         const char* way;
         std::function<void(HWND report, DWORD thread)> end;
     } cases[] = {
-        {"terminate button", [](HWND report, DWORD) { ClickButton(report, IDCANCEL); }},
+        {"terminate button", [](HWND report, DWORD) { PressButton(report, IDCANCEL); }},
         {"Escape", PressEscape},
         {"close box", [](HWND report, DWORD) { PostMessageW(report, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
@@ -134,7 +134,7 @@ TEST(CrashProcess, ContinueKeepsTheProgramRunningAndALaterCommandRuns) {
     ASSERT_NE(report, nullptr);
     HWND main = GetWindow(report, GW_OWNER);
     ASSERT_NE(main, nullptr);
-    ClickButton(report, IDOK);
+    PressButton(report, IDOK);
     // The main window answers again once the report is gone.
     DWORD_PTR result = 1;
     ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &result));
@@ -145,7 +145,7 @@ TEST(CrashProcess, ContinueKeepsTheProgramRunningAndALaterCommandRuns) {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(kFaultCommand, 0), 0);
     report = probe.WaitForReport();
     ASSERT_NE(report, nullptr);
-    ClickButton(report, IDOK);
+    PressButton(report, IDOK);
     ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &result));
     // Closed as the user closes it, it ends normally.
     PostMessageW(main, WM_CLOSE, 0, 0);

@@ -134,7 +134,7 @@ TEST(MessageGuard, CopyLeavesTheReportOnTheClipboardAndTheDialogOpen) {
         SendDlgItemMessageW(report, IDC_CRASH_REPORT, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                             reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, end); // the selection is removed again
-        ClickButton(report, IDOK);
+        PressButton(report, IDOK);
     });
     EXPECT_EQ(SendMessageW(window.window, kFaultMessage, 0, 0), 0);
     EXPECT_EQ(watch.reports, 1);
@@ -153,7 +153,7 @@ TEST(MessageGuard, SecondFaultWhileTheReportIsOpenShowsNoSecondReport) {
         nested = SendMessageW(other.window, kFaultMessage, 0, 0);
         EXPECT_EQ(GetExceptionChainHead(), chain);
         openDuringNested = IsCrashReportOpen();
-        ClickButton(report, IDOK);
+        PressButton(report, IDOK);
     });
     void* chainBefore = GetExceptionChainHead();
     EXPECT_EQ(SendMessageW(window.window, kFaultMessage, 0, 0), 0);

@@ -22,44 +22,9 @@
 
 namespace {
 
-class FaultingWindowRun {
-  public:
-    explicit FaultingWindowRun(const std::wstring& argumentText) {
-        ParseArguments(arguments, argumentText.c_str());
-        SetProgramArguments(&arguments);
-        main = std::make_unique<FaultingMainWindow>();
-        if (!main->Create())
-            return;
-        ShowWindow(main->window, SW_SHOWNORMAL);
-        UpdateWindow(main->window);
-        PostMessageW(main->window, MSG_RELOAD, 0, 0);
-        Pump();
-    }
-    ~FaultingWindowRun() {
-        if (main->window && IsWindow(main->window))
-            DestroyWindow(main->window);
-        Pump();
-        main.reset();
-        SetProgramArguments(nullptr);
-        arguments.Free();
-    }
-    void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    int Rows() { return static_cast<int>(SendMessageW(main->list.listControl, LVM_GETITEMCOUNT, 0, 0)); }
-    int Selected() {
-        return static_cast<int>(SendMessageW(main->list.listControl, LVM_GETSELECTEDCOUNT, 0, 0));
-    }
-
-    ArgumentList arguments;
-    std::unique_ptr<FaultingMainWindow> main;
-};
+std::unique_ptr<MainWindow> MakeFaultingWindow() {
+    return std::make_unique<FaultingMainWindow>();
+}
 
 std::wstring ProgramName() {
     wchar_t path[MAX_PATH];
@@ -74,7 +39,7 @@ TEST(MainWindowFault, ContinueReturnsToTheWindowWhichKeepsRunningCommands) {
     DeleteConfigFile();
     TestFolder profile{L"fault"};
     ASSERT_TRUE(BuildSmallProfile(profile.Path()));
-    FaultingWindowRun w(L"/logsfolder \"" + profile.Path() + L"\"");
+    OpenWindow w(L"/logsfolder \"" + profile.Path() + L"\"", MakeFaultingWindow);
     ASSERT_NE(w.main->window, nullptr);
     ASSERT_EQ(w.Rows(), 5);
 
@@ -100,7 +65,7 @@ TEST(MainWindowFault, ContinueReturnsToTheWindowWhichKeepsRunningCommands) {
     EXPECT_EQ(GetExceptionChainHead(), chainBefore);
 
     SendMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(IDM_SELECT_ALL, 0), 0);
-    EXPECT_EQ(w.Selected(), 5);
+    EXPECT_EQ(w.main->list.GetSelectedCount(), 5);
     SendMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(IDM_REFRESH, 0), 0);
     w.Pump();
     EXPECT_EQ(w.Rows(), 5);

@@ -59,31 +59,5 @@ void CALLBACK ReportWatch::Act(HWND, UINT, UINT_PTR timer, DWORD) {
     if (current->action_)
         current->action_(dialog);
     else
-        ClickButton(dialog, IDOK);
-}
-
-void ClickButton(HWND dialog, int id) {
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[4096] = {};
-    GetWindowTextW(window, text, 4096);
-    return text;
-}
-
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (data) {
-        const wchar_t* locked = static_cast<const wchar_t*>(GlobalLock(data));
-        if (locked)
-            text = locked;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
+        PressButton(dialog, IDOK);
 }

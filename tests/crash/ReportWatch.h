@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/WindowReading.h"
+
 class ReportWatch {
   public:
     using Action = std::function<void(HWND report)>;
@@ -29,10 +31,3 @@ class ReportWatch {
     HWND pending_ = nullptr; // the report whose action is still to run
     int waits_ = 0;
 };
-
-// Posts a click of the dialog's button with this id.
-void ClickButton(HWND dialog, int id);
-// The text of a window (a control of a dialog with a control id).
-std::wstring WindowText(HWND window);
-// The Unicode text on the clipboard; empty when there is none.
-std::wstring ClipboardText();

@@ -31,16 +31,6 @@ struct Sequence {
     }
 };
 
-std::wstring ItemText(HWND list, int row, int column) {
-    wchar_t text[kTextBufferSize + 1] = {};
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = kTextBufferSize;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 LPARAM ItemParam(HWND list, int row) {
     LVITEMW item = {};
     item.mask = LVIF_PARAM;
@@ -159,8 +149,8 @@ struct LogListSortAgainstControl : PoolAndOptionsTest {
                  LVIS_SELECTED) != 0;
             EXPECT_EQ(selected, list.IsRowSelected(row)) << "row " << row;
             for (int column = 0; column < list.columnCount; column++) {
-                std::wstring shown = ItemText(window.list, row, column);
-                EXPECT_EQ(ItemText(reference, row, column), shown) << "row " << row << " column " << column;
+                std::wstring shown = ListItemText(window.list, row, column);
+                EXPECT_EQ(ListItemText(reference, row, column), shown) << "row " << row << " column " << column;
                 EXPECT_EQ(std::wstring(record->GetCellText(column, buffer)), shown)
                     << "row " << row << " column " << column;
             }

@@ -19,6 +19,7 @@
 #include "app/MessageLoop.h"
 #include "report/FindDialog.h"
 #include "res/resource.h"
+#include "tests/support/WindowReading.h"
 
 class DialogDriver {
   public:
@@ -102,14 +103,6 @@ inline void Click(HWND dialog, int id) {
 
 inline bool IsEnabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
-
-inline std::wstring WindowText(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(window, &text[0], length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
 }
 
 inline std::wstring ItemText(HWND dialog, int id) {

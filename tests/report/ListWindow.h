@@ -12,6 +12,17 @@
 
 #include "report/ReportListView.h"
 
+// A cell's text as any list control gives it back.
+inline std::wstring ListItemText(HWND list, int row, int column) {
+    wchar_t text[kTextBufferSize + 1] = {};
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = kTextBufferSize;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
 class ListWindow {
   public:
     ListWindow() {
@@ -48,15 +59,7 @@ class ListWindow {
         return text;
     }
 
-    std::wstring CellText(int row, int column) {
-        wchar_t text[kTextBufferSize + 1] = {};
-        LVITEMW item = {};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = kTextBufferSize;
-        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        return text;
-    }
+    std::wstring CellText(int row, int column) { return ListItemText(list, row, column); }
 
     // The store index of the record a row shows. A virtual list keeps no item parameters (the
     // control answers 0 for every row), so it comes from the view the list is forwarded to.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WindowReading.h"
+
 class ModalAnswer {
   public:
     using Answer = std::function<void(HWND dialog)>;
@@ -28,6 +30,3 @@ class ModalAnswer {
     HHOOK hook_ = nullptr;
     ModalAnswer* previous_ = nullptr;
 };
-
-// Posts a click of the button with this id to the dialog.
-void PressButton(HWND dialog, int id);

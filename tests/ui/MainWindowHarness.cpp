@@ -31,10 +31,10 @@ void DeleteConfigFile() {
     DeleteFileW(path.c_str());
 }
 
-OpenWindow::OpenWindow(const std::wstring& argumentText) {
+OpenWindow::OpenWindow(const std::wstring& argumentText, std::unique_ptr<MainWindow> (*make)()) {
     ParseArguments(arguments, argumentText.c_str());
     SetProgramArguments(&arguments);
-    main = std::make_unique<MainWindow>();
+    main = make ? make() : std::make_unique<MainWindow>();
     if (!main->Create())
         return;
     ShowWindow(main->window, SW_SHOWNORMAL);

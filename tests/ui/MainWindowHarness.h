@@ -20,8 +20,9 @@ void DeleteConfigFile();
 
 class OpenWindow {
   public:
-    // Creates, shows and loads the window with these arguments on the command line.
-    explicit OpenWindow(const std::wstring& arguments);
+    // Creates, shows and loads the window with these arguments on the command line; make gives
+    // the object (null: a MainWindow), for tests that need a window of their own kind.
+    explicit OpenWindow(const std::wstring& arguments, std::unique_ptr<MainWindow> (*make)() = nullptr);
     ~OpenWindow();
     OpenWindow(const OpenWindow&) = delete;
     OpenWindow& operator=(const OpenWindow&) = delete;

@@ -15,6 +15,7 @@
 #include "tests/support/BrowserRecording.h"
 #include "tests/support/DbbWriter.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/WindowReading.h"
 #include "tests/support/TestFolder.h"
 #include "tests/ui/MainWindowHarness.h"
 
@@ -43,21 +44,6 @@ std::vector<std::wstring> Column(OpenWindow& w, int column) {
     for (int row = 0; row < w.Rows(); row++)
         texts.push_back(w.Cell(row, column));
     return texts;
-}
-
-std::wstring ReadClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (data) {
-        auto* chars = static_cast<const wchar_t*>(GlobalLock(data));
-        if (chars)
-            text = chars;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
 }
 
 // A key press as the message loop hands it to the accelerators, with Ctrl held or not.
@@ -302,7 +288,7 @@ TEST_F(MainWindowTest, AcceleratorsRunTheirCommands) {
 
     w.Select({0});
     EXPECT_TRUE(PressKey(w, table, 'C', true));
-    EXPECT_EQ(ReadClipboardText().substr(0, 2), L"1\t");
+    EXPECT_EQ(ClipboardText().substr(0, 2), L"1\t");
 
     // Only the keypad's plus fits the columns to their contents.
     SendMessageW(w.List(), LVM_SETCOLUMNWIDTH, 3, MAKELPARAM(3, 0));
@@ -334,7 +320,7 @@ TEST_F(MainWindowTest, CopyPutsTheSelectedRowsAsTabbedTextInDisplayedOrder) {
             expected += w.Cell(row, column) + L"\t";
         expected += L"\r\n";
     }
-    std::wstring copied = ReadClipboardText();
+    std::wstring copied = ClipboardText();
     EXPECT_EQ(copied, expected);
     EXPECT_EQ(copied.substr(0, 3), L"11\t");
 }
