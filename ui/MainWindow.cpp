@@ -4,10 +4,10 @@
 
 #include "app/ArgumentList.h"
 #include "common/BoundedText.h"
+#include "export/WebSite.h"
 #include "res/resource.h"
 #include "ui/ShellHelpers.h"
 
-constexpr wchar_t kProgramTitle[] = L"Chronoquaint";
 constexpr int kInitialWidth = 640;
 constexpr int kInitialHeight = 480;
 
@@ -18,7 +18,7 @@ MainWindow::MainWindow() : options(new (std::nothrow) Options) {
     GetScrambledText(kCreditText, creditText);
     commandLine = GetProgramArguments();
     classIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM));
-    CopyText(className, kProgramTitle);
+    CopyText(className, kProgramName);
 }
 
 MainWindow::~MainWindow() {
@@ -42,7 +42,7 @@ bool MainWindow::Create() {
     // A second window in the same process (tests) finds the class registered already.
     if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return false;
-    HWND created = CreateWindowExW(0, className, kProgramTitle, WS_OVERLAPPEDWINDOW, 0, 0, kInitialWidth,
+    HWND created = CreateWindowExW(0, className, kProgramName, WS_OVERLAPPEDWINDOW, 0, 0, kInitialWidth,
                                    kInitialHeight, nullptr, nullptr, instance, this);
     if (created)
         window = created;

@@ -8,6 +8,7 @@
 #include "app/ArgumentList.h"
 #include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
+#include "logs/JoinPath.h"
 #include "res/resource.h"
 #include "settings/ConfigFile.h"
 
@@ -63,11 +64,11 @@ void MakeReportPath(const wchar_t* programFolder, wchar_t (&path)[kReportPathSiz
             folder[0] = L'\0';
     }
     path[0] = L'\0';
+    // The room for a backslash is kept even when the folder ends with one.
     int length = static_cast<int>(wcslen(folder));
     if (length == 0 || length + kReportNameLength + 1 >= kReportPathSize)
         return;
-    bool hasSlash = folder[length - 1] == L'\\';
-    FormatText(path, hasSlash ? L"%s%s" : L"%s\\%s", folder, kReportName);
+    JoinPath(path, folder, kReportName);
 }
 
 void MainWindow::OnCreate() {

@@ -4,11 +4,11 @@
 #include <commctrl.h>
 
 #include "common/BoundedText.h"
+#include "export/WebSite.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
 #include "ui/WaitCursor.h"
 
-constexpr wchar_t kProgramTitle[] = L"Chronoquaint";
 
 void MainWindow::Reload() {
     HWND control = list.listControl;
@@ -19,7 +19,7 @@ void MainWindow::Reload() {
 
     list.LoadItems();
     if (list.sink.lockedFileCount > 0)
-        MessageBoxW(window, GetString(IDS_LOCKED_FILES), kProgramTitle, MB_ICONWARNING);
+        MessageBoxW(window, GetString(IDS_LOCKED_FILES), kProgramName, MB_ICONWARNING);
     list.Refresh(true);
 
     UpdateStatusText();
@@ -43,8 +43,8 @@ void MainWindow::UpdateStatusText() {
 void MainWindow::UpdateTitle() {
     wchar_t title[kTitleSize];
     if (options && options->logsFolder[0])
-        FormatText(title, L"%s:    %s", kProgramTitle, options->logsFolder);
+        FormatText(title, L"%s:    %s", kProgramName, options->logsFolder);
     else
-        CopyText(title, kProgramTitle);
+        CopyText(title, kProgramName);
     SetWindowTextW(window, title);
 }

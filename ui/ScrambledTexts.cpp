@@ -45,20 +45,8 @@ void Unscramble(const unsigned char* stored, wchar_t* text, int capacity) {
 }
 
 void GetScrambledText(ScrambledText which, wchar_t (&text)[kScrambledTextSize]) {
-    const unsigned char* stored = kCreditStore;
-    switch (which) {
-    case kCreditText:
-        stored = kCreditStore;
-        break;
-    case kCreditLink:
-        stored = kCreditLinkStore;
-        break;
-    case kAboutText:
-        stored = kAboutStore;
-        break;
-    case kAboutLink:
-        stored = kAboutLinkStore;
-        break;
-    }
-    Unscramble(stored, text, kScrambledTextSize);
+    // In the order of ScrambledText.
+    static const unsigned char* const kStores[] = {kCreditStore, kCreditLinkStore, kAboutStore, kAboutLinkStore};
+    static_assert(sizeof(kStores) / sizeof(kStores[0]) == kAboutLink + 1, "one store per text");
+    Unscramble(kStores[which], text, kScrambledTextSize);
 }
