@@ -1,5 +1,5 @@
 // The pool keeps every distinct text once; an open-addressing table of string indexes, keyed by
-// an FNV-1a hash of the text, finds the equal string without walking the whole pool, so a load
+// a hash of the text, finds the equal string without walking the whole pool, so a load
 // of a million entries stays linear.
 #include "logs/StringPool.h"
 
@@ -48,13 +48,49 @@ struct PoolState {
 
 PoolState pool;
 
+uint32_t RotateLeft(uint32_t value, int bits) {
+    return (value << bits) | (value >> (32 - bits));
+}
+
+// MurmurHash3's steps over two units at a time: half the steps of a hash per unit, and every
+// unit still reaches the low bits the table index is taken from.
+uint32_t MixWord(uint32_t word) {
+    word *= 0xCC9E2D51u;
+    word = RotateLeft(word, 15);
+    return word * 0x1B873593u;
+}
+
 uint32_t HashText(const wchar_t* text, int length) {
-    uint32_t hash = 2166136261u;
-    for (int i = 0; i < length; i++) {
-        hash ^= static_cast<uint16_t>(text[i]);
-        hash *= 16777619u;
+    uint32_t hash = static_cast<uint32_t>(length);
+    int i = 0;
+    for (; i + 1 < length; i += 2) {
+        uint32_t word =
+            static_cast<uint16_t>(text[i]) | static_cast<uint32_t>(static_cast<uint16_t>(text[i + 1])) << 16;
+        hash ^= MixWord(word);
+        hash = RotateLeft(hash, 13) * 5 + 0xE6546B64u;
     }
-    return hash;
+    if (i < length)
+        hash ^= MixWord(static_cast<uint16_t>(text[i]));
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    return hash ^ (hash >> 16);
+}
+
+// Equality only, two units at a time: Wine's memcmp goes a byte at a time and wmemcmp a unit at a
+// time, and nearly every name and chat of a long history is compared in full with its first copy.
+bool SameUnits(const wchar_t* a, const wchar_t* b, int length) {
+    int i = 0;
+    for (; i + 1 < length; i += 2) {
+        uint32_t left;
+        uint32_t right;
+        std::memcpy(&left, a + i, sizeof(left));
+        std::memcpy(&right, b + i, sizeof(right));
+        if (left != right)
+            return false;
+    }
+    return i == length || a[i] == b[i];
 }
 
 int StoredLength(int index) {
@@ -121,7 +157,7 @@ int StringPool::Intern(const wchar_t* text, int length) {
              i = (i + 1) & mask) {
             const PoolSlot& slot = pool.slots[i];
             if (slot.hash == hash && StoredLength(slot.index) == length &&
-                std::wmemcmp(pool.strings.Get(slot.index), text, static_cast<size_t>(length)) == 0)
+                SameUnits(pool.strings.Get(slot.index), text, length))
                 return slot.index;
         }
     }

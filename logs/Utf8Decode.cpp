@@ -14,6 +14,11 @@ int DecodeWellFormedUtf8(const char* text, wchar_t* out, int capacity) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     int units = 0;
     while (*s) {
+        // Most texts are mostly ASCII: a run of it is copied without the cases below.
+        while (*s && *s < 0x80 && units < capacity)
+            out[units++] = static_cast<wchar_t>(*s++);
+        if (!*s)
+            break;
         unsigned char lead = *s;
         uint32_t code;
         int length;

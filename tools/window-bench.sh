@@ -3,7 +3,8 @@
 # (1,200,000 entries, and 120,000), each step timed from another process (window_bench): from the
 # start to the sorted list on screen, column clicks on the header, the time-zone toggle, the
 # reload (F5) and the close until the process has ended, and the program's peak working set.
-# Prints figures; never fails on time.   CQ_BENCH_RUNS sets the rounds (default 1).
+# Wine's desktop process is started before the clock (a user's desktop is always running). Prints
+# figures, and with CQ_BENCH_RUNS rounds (default 1) the median of each; never fails on time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -33,10 +34,36 @@ trap stop_test_session EXIT
 export TZ=Asia/Shanghai LC_ALL=en_US.UTF-8
 runs="${CQ_BENCH_RUNS:-1}"
 for profile in "$small" "$large"; do
+    figures="$bench/window-$(basename "$profile").txt"
+    : >"$figures"
     for ((round = 1; round <= runs; round++)); do
         echo "== $(basename "$profile"), round $round"
         rm -f "$app/Chronoquaint.cfg"
         wine "$build/tools/window-bench/window_bench.exe" "$(winepath -w "$app/Chronoquaint.exe" 2>/dev/null)" \
-            "$(winepath -w "$profile" 2>/dev/null)" || echo "(the run did not finish)"
+            "$(winepath -w "$profile" 2>/dev/null)" | tee -a "$figures" || echo "(the run did not finish)"
     done
+    # Under Wine on a shared machine one start can take half again as long as the next: with
+    # several rounds, the median of each step.
+    if ((runs > 1)); then
+        echo "== $(basename "$profile"), median of $runs rounds"
+        awk '
+            { sub(/\r$/, "") }
+            / s$/ { name = substr($0, 1, 29); value = $(NF - 1)
+                             if (!(name in count)) order[++names] = name
+                             values[name, ++count[name]] = value }
+            / MiB$/ { name = substr($0, 1, 29); value = $(NF - 1)
+                      if (!(name in count)) order[++names] = name
+                      values[name, ++count[name]] = value; unit[name] = "MiB" }
+            END {
+                for (k = 1; k <= names; k++) {
+                    name = order[k]; n = count[name]
+                    for (i = 1; i <= n; i++) list[i] = values[name, i]
+                    for (i = 1; i <= n; i++)
+                        for (j = i + 1; j <= n; j++)
+                            if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
+                    median = n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
+                    printf "%s%8.3f %s   (%.3f to %.3f)\n", name, median, unit[name] ? unit[name] : "s", list[1], list[n]
+                }
+            }' "$figures"
+    fi
 done

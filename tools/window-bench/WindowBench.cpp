@@ -1,7 +1,8 @@
-// Starts Chronoquaint.exe on a profile folder and times, from another process, what a user waits
-// for in its window: the start until the sorted list is painted, column clicks on the header,
-// the time-zone toggle, the reload (F5) and the close until the process has ended; prints the
-// figures and the program's peak working set. Never fails on a time.
+// Starts Chronoquaint.exe on a profile folder, once Wine's desktop is running, and times, from
+// another process, what a user waits for in its window: the start until the sorted list is
+// painted, column clicks on the header, the time-zone toggle, the reload (F5) and the close until
+// the process has ended; prints the figures and the program's peak working set. Never fails on a
+// time.
 //   window_bench <program> <profile folder>
 // The program reads and writes its settings beside itself; the script starts each run without.
 #include <windows.h>
@@ -17,8 +18,9 @@
 namespace {
 
 constexpr DWORD kPollMs = 5;
-constexpr DWORD kAnswerMs = 50;        // a busy window does not answer; ask again
-constexpr DWORD kStepLimitMs = 600000; // every wait ends, answered or not
+constexpr DWORD kDesktopSettleMs = 300; // the desktop process ends its start after its window exists
+constexpr DWORD kAnswerMs = 50;         // a busy window does not answer; ask again
+constexpr DWORD kStepLimitMs = 600000;  // every wait ends, answered or not
 constexpr int kStatusBarId = 257;
 constexpr int kListId = 259;
 constexpr UINT kReloadMessage = WM_USER + 21; // MSG_RELOAD, 1045
@@ -154,6 +156,17 @@ void PrintStep(const char* what, double seconds, bool ok) {
     std::fflush(stdout);
 }
 
+// Wine starts its desktop process, which owns the desktop window, for the first program of a
+// session that asks for it. A user's desktop is running before any program starts, on Windows as
+// in a Wine session, so the benchmark brings it up first, and prints how long that took, before
+// it starts the program's clock.
+void StartDesktop() {
+    double before = Seconds();
+    if (GetDesktopWindow())
+        Sleep(kDesktopSettleMs);
+    PrintStep("desktop start, before clock", Seconds() - before - kDesktopSettleMs / 1000.0, true);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -166,6 +179,7 @@ int wmain(int argc, wchar_t** argv) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
+    StartDesktop();
     double start = Seconds();
     if (!CreateProcessW(argv[1], commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info)) {
