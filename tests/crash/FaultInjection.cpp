@@ -1,5 +1,7 @@
 #include "tests/crash/FaultInjection.h"
 
+#include <cwchar>
+
 // C names of this target carry a leading underscore.
 asm(".text\n"
     ".globl _cq_FaultAtKnownSite\n"
@@ -34,3 +36,10 @@ asm(".text\n"
     "    fld1\n    fld1\n    fld1\n    fld1\n    fld1\n    fld1\n    fld1\n    fld1\n"
     "    faddp\n    faddp\n    faddp\n    faddp\n    faddp\n    faddp\n    faddp\n"
     "    ret\n");
+
+std::wstring TestProgramName() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const wchar_t* name = wcsrchr(path, L'\\');
+    return name ? name + 1 : path;
+}

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 extern "C" void cq_FaultAtKnownSite();
 // Faults the same way with three values pushed on the x87 register stack, as a fault in the
 // middle of a floating-point expression leaves them.
@@ -17,3 +19,6 @@ extern "C" const unsigned char cq_fault_site[];
 inline DWORD FaultSiteAddress() {
     return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(cq_fault_site));
 }
+
+// The file name of this test program: the module a report names for a fault at the known site.
+std::wstring TestProgramName();

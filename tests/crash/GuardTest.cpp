@@ -66,13 +66,6 @@ bool Contains(const std::wstring& text, const std::wstring& part) {
     return text.find(part) != std::wstring::npos;
 }
 
-std::wstring TestProgramName() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const wchar_t* name = wcsrchr(path, L'\\');
-    return name ? name + 1 : path;
-}
-
 } // namespace
 
 TEST(MessageGuard, ContinuedFaultYieldsZeroAndShowsTheRealRecordAndContext) {

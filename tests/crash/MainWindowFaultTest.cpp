@@ -26,13 +26,6 @@ std::unique_ptr<MainWindow> MakeFaultingWindow() {
     return std::make_unique<FaultingMainWindow>();
 }
 
-std::wstring ProgramName() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const wchar_t* name = wcsrchr(path, L'\\');
-    return name ? name + 1 : path;
-}
-
 } // namespace
 
 TEST(MainWindowFault, ContinueReturnsToTheWindowWhichKeepsRunningCommands) {
@@ -52,7 +45,7 @@ TEST(MainWindowFault, ContinueReturnsToTheWindowWhichKeepsRunningCommands) {
     wchar_t site[16];
     FormatText(site, L"%8.8X", static_cast<unsigned>(FaultSiteAddress()));
     EXPECT_EQ(watch.text.find(std::wstring(L"Exception C0000005 at address ") + site + L" in module " +
-                              ProgramName() + L"\r\n"),
+                              TestProgramName() + L"\r\n"),
               0u)
         << WideToUtf8(watch.text);
     EXPECT_NE(watch.text.find(L"\r\nStack Data:   00 01 02 03   04 05 06 07"), std::wstring::npos);

@@ -10,20 +10,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-std::string Hex(const std::wstring& text) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : WideToUtf8(text)) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out.empty() ? "-" : out;
-}
-
-} // namespace
-
 // With CQ_DELIMITED_SAMPLE set (a host folder) the files go there for the reader's check:
 // sample.csv, sample.tab and sample.expected (per record a line "record", then one line per cell
 // with its text as UTF-8 in hex, "-" for an empty one).

@@ -80,6 +80,16 @@ std::string Utf16(const std::wstring& text) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
+std::string Hex(const std::wstring& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : WideToUtf8(text)) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out.empty() ? "-" : out;
+}
+
 std::string CaptureOutput(const std::function<void(OutputFile&)>& write) {
     TestFolder folder(L"out");
     std::wstring path = folder.File(L"out.bin");

@@ -67,6 +67,9 @@ std::vector<TestColumn> ThreeColumns();
 // UTF-16LE bytes of a text, as the wide formats write it.
 std::string Utf16(const std::wstring& text);
 extern const std::string kMark; // FF FE
+// A text as UTF-8 in hex, "-" for an empty one: how the sample files for the outside readers
+// spell each expected cell.
+std::string Hex(const std::wstring& text);
 
 // Runs write on a fresh output file and returns the bytes that reached the file.
 std::string CaptureOutput(const std::function<void(OutputFile&)>& write);

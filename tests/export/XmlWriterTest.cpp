@@ -85,20 +85,6 @@ TEST(XmlWriter, LongValuesStayWhole) {
     EXPECT_EQ(WriteFirstItem(list, Xml), Utf16(L"<item>\r\n<t>" + escaped + L"</t>\r\n</item>\r\n"));
 }
 
-namespace {
-
-std::string Hex(const std::wstring& text) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : WideToUtf8(text)) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out.empty() ? "-" : out;
-}
-
-} // namespace
-
 // Writes an XML export with Chinese texts and markup characters, and beside it what a parser
 // must read from it: the root tag, then per item one line per element (tag and text, UTF-8 in
 // hex). With CQ_XML_SAMPLE set (a host path) the files go there for the parsers' check.

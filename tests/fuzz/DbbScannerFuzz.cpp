@@ -5,24 +5,7 @@
 #include <cstring>
 
 #include "logs/DbbRecordScanner.h"
-
-namespace {
-
-// Touches every text so a missing terminator or a pointer outside the buffer shows up.
-class TouchingSink : public LogSink {
-  public:
-    int ReceiveItem(const LogItem& item) override {
-        const char* texts[] = {item.userName, item.displayName, item.chatId, item.fileName, item.chatMessage};
-        for (const char* text : texts) {
-            if (text)
-                total += strlen(text);
-        }
-        return 1;
-    }
-    size_t total = 0;
-};
-
-} // namespace
+#include "tests/fuzz/TouchingSink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t* buffer = static_cast<uint8_t*>(malloc(size + kDbbZeroTail));

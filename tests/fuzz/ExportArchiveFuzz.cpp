@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "logs/ExportArchive.h"
+#include "tests/fuzz/TouchingSink.h"
 
 namespace {
 
@@ -22,20 +23,6 @@ class InputFile : public ArchiveFile {
   private:
     const uint8_t* data_;
     size_t size_;
-};
-
-// Touches every text so a missing terminator or a pointer outside its buffer shows up.
-class TouchingSink : public LogSink {
-  public:
-    int ReceiveItem(const LogItem& item) override {
-        const char* texts[] = {item.userName, item.displayName, item.chatId, item.fileName, item.chatMessage};
-        for (const char* text : texts) {
-            if (text)
-                total += strlen(text);
-        }
-        return 1;
-    }
-    size_t total = 0;
 };
 
 } // namespace

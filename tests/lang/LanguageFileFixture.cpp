@@ -21,14 +21,7 @@ void LanguageFileTest::TearDown() {
 }
 
 void LanguageFileTest::LoadUtf16(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            bytes.append("\r\0", 2);
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    ASSERT_TRUE(WriteWholeFile(path_, bytes));
+    ASSERT_TRUE(WriteWholeFile(path_, Utf16FileBytes(text)));
     LoadLanguageFile();
 }
 

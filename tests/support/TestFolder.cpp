@@ -84,6 +84,17 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
     return ok && written == bytes.size();
 }
 
+std::string Utf16FileBytes(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            bytes.append("\r\0", 2);
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
 void RemoveTree(const std::wstring& path) {
     WIN32_FIND_DATAW fd;
     HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);

@@ -32,5 +32,8 @@ private:
 // Reads a whole file; empty when it cannot be read.
 std::string ReadWholeFile(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
+// A text file as the program's translation files are written: UTF-16LE with a byte-order mark,
+// each line ending in CR LF.
+std::string Utf16FileBytes(const std::wstring& text);
 // Removes a folder and all it holds.
 void RemoveTree(const std::wstring& path);

@@ -31,16 +31,8 @@ class LanguageFile {
         MakeLanguageFilePath(path, MAX_PATH);
         path_ = path;
         DeleteFileW(path_.c_str());
-        if (!text.empty()) {
-            std::string bytes = "\xFF\xFE";
-            for (wchar_t c : text) {
-                if (c == L'\n')
-                    bytes.append("\r\0", 2);
-                bytes.push_back(static_cast<char>(c & 0xFF));
-                bytes.push_back(static_cast<char>(c >> 8));
-            }
-            WriteWholeFile(path_, bytes);
-        }
+        if (!text.empty())
+            WriteWholeFile(path_, Utf16FileBytes(text));
         LoadLanguageFile();
     }
     ~LanguageFile() {

@@ -462,9 +462,7 @@ TEST_F(MainWindowTest, TooltipsAreTheMenuTexts) {
     }
     wchar_t languagePath[MAX_PATH];
     ASSERT_TRUE(MakeLanguageFilePath(languagePath, MAX_PATH));
-    std::wstring ini = L"\xFEFF[menu_102]\r\n40001=Save selected items\r\n";
-    ASSERT_TRUE(WriteWholeFile(languagePath, std::string(reinterpret_cast<const char*>(ini.data()),
-                                                         ini.size() * sizeof(wchar_t))));
+    ASSERT_TRUE(WriteWholeFile(languagePath, Utf16FileBytes(L"[menu_102]\n40001=Save selected items\n")));
     LoadLanguageFile();
     {
         OpenWindow w(Arguments());
