@@ -20,4 +20,6 @@ target_include_directories(sqlite3 SYSTEM PUBLIC ${CQ_SQLITE_DIR})
 # Wine the latter costs several times more per page, and a long history is hundreds of thousands of
 # pages. The program uses its connection from one thread only, so the file position is its own.
 target_compile_definitions(sqlite3 PRIVATE ${CQ_SQLITE_DEFINES} SQLITE_WIN32_NO_OVERLAPPED)
-target_compile_options(sqlite3 PRIVATE -O2 -w)
+# SQLite copies every text it hands out (to add the terminator) with memcpy. Wine's is a call into
+# msvcrt that takes its time over a short copy; small copies are done inline, large ones still call.
+target_compile_options(sqlite3 PRIVATE -O2 -w -minline-stringops-dynamically)

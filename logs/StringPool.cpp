@@ -60,17 +60,32 @@ uint32_t MixWord(uint32_t word) {
     return word * 0x1B873593u;
 }
 
+uint32_t MixInto(uint32_t hash, uint32_t word) {
+    hash ^= MixWord(word);
+    return RotateLeft(hash, 13) * 5 + 0xE6546B64u;
+}
+
+uint32_t UnitPair(const wchar_t* units) {
+    return static_cast<uint16_t>(units[0]) | static_cast<uint32_t>(static_cast<uint16_t>(units[1])) << 16;
+}
+
+// Each step waits for the multiplications of the one before: two lanes, each taking every other
+// pair of units, let the processor work on both at once.
 uint32_t HashText(const wchar_t* text, int length) {
-    uint32_t hash = static_cast<uint32_t>(length);
+    uint32_t first = static_cast<uint32_t>(length);
+    uint32_t second = 0x9747B28Cu;
     int i = 0;
-    for (; i + 1 < length; i += 2) {
-        uint32_t word =
-            static_cast<uint16_t>(text[i]) | static_cast<uint32_t>(static_cast<uint16_t>(text[i + 1])) << 16;
-        hash ^= MixWord(word);
-        hash = RotateLeft(hash, 13) * 5 + 0xE6546B64u;
+    for (; i + 3 < length; i += 4) {
+        first = MixInto(first, UnitPair(text + i));
+        second = MixInto(second, UnitPair(text + i + 2));
+    }
+    if (i + 1 < length) {
+        first = MixInto(first, UnitPair(text + i));
+        i += 2;
     }
     if (i < length)
-        hash ^= MixWord(static_cast<uint16_t>(text[i]));
+        first ^= MixWord(static_cast<uint16_t>(text[i]));
+    uint32_t hash = first ^ RotateLeft(second * 0x85EBCA6Bu, 16);
     hash ^= hash >> 16;
     hash *= 0x85EBCA6Bu;
     hash ^= hash >> 13;

@@ -1,11 +1,17 @@
 #include "logs/Utf8Decode.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
+}
+
+// Every byte from 1 to 0x7F: no top bit set, and none zero (a zero byte borrows and sets it).
+bool IsFourAsciiBytes(uint32_t word) {
+    return ((word | (word - 0x01010101u)) & 0x80808080u) == 0;
 }
 
 } // namespace
@@ -14,9 +20,25 @@ int DecodeWellFormedUtf8(const char* text, wchar_t* out, int capacity) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     int units = 0;
     while (*s) {
-        // Most texts are mostly ASCII: a run of it is copied without the cases below.
-        while (*s && *s < 0x80 && units < capacity)
+        // Most texts are mostly ASCII: a run of it is copied without the cases below, four bytes
+        // at a time from an aligned address. Such a read may take up to three bytes after the
+        // terminator, but never leaves the page that holds the terminator.
+        while (*s && *s < 0x80 && units < capacity) {
+            if ((reinterpret_cast<uintptr_t>(s) & 3) == 0 && units <= capacity - 4) {
+                uint32_t word;
+                std::memcpy(&word, s, sizeof(word));
+                if (IsFourAsciiBytes(word)) {
+                    out[units] = static_cast<wchar_t>(word & 0xFF);
+                    out[units + 1] = static_cast<wchar_t>(word >> 8 & 0xFF);
+                    out[units + 2] = static_cast<wchar_t>(word >> 16 & 0xFF);
+                    out[units + 3] = static_cast<wchar_t>(word >> 24);
+                    units += 4;
+                    s += 4;
+                    continue;
+                }
+            }
             out[units++] = static_cast<wchar_t>(*s++);
+        }
         if (!*s)
             break;
         unsigned char lead = *s;

@@ -2,9 +2,11 @@
 #include "report/ReportListView.h"
 
 #include "common/BoundedText.h"
-#include "common/GrowArray.h"
+#include "common/ReservedBlock.h"
 #include "lang/LanguageFile.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,7 +40,7 @@ void ReportListView::ReleaseItems() {
         for (int i = 0; i < itemCount; i++)
             GetItemAt(i)->Release();
     }
-    std::free(items);
+    FreeReservedBlock(itemBlock);
     items = nullptr;
     itemCount = 0;
     itemCapacity = 0;
@@ -101,18 +103,30 @@ void ReportListView::Initialize(HWND control, int descendingArrow) {
     displayText.Reserve(GetTextBufferSize());
 }
 
+// Makes room for at least `capacity` records; false when the system has none.
+bool ReportListView::GrowItemStore(int capacity) {
+    uint64_t bytes = static_cast<uint64_t>(capacity) * static_cast<uint64_t>(recordSize);
+    if (bytes > SIZE_MAX || !GrowReservedBlock(itemBlock, static_cast<size_t>(bytes)))
+        return false;
+    items = itemBlock.base;
+    itemCapacity = capacity;
+    return true;
+}
+
 ReportItem* ReportListView::AddItem(ReportItem* record) {
     record->image = -1;
-    // Whole steps of itemGrowStep, but half the store at least each time: one step at a time
-    // would copy the whole store every few dozen records, quadratic in a long history.
-    int fitIndex = itemCount;
-    if (itemCount >= itemCapacity)
-        fitIndex += itemCount / 2;
-    void* block = items;
-    if (!GrowArray(itemCapacity, fitIndex, block, recordSize, itemGrowStep) &&
-        !GrowArray(itemCapacity, itemCount, block, recordSize, itemGrowStep))
-        return nullptr; // the heap is exhausted: the record is not stored
-    items = static_cast<char*>(block);
+    if (itemCount >= itemCapacity) {
+        // Whole steps of itemGrowStep, and a quarter of the store at least: the records stay
+        // where they are, but each growth commits pages through a call to the system.
+        int step = itemGrowStep > 0 ? itemGrowStep : 1;
+        if (itemCount > INT_MAX - step)
+            return nullptr; // the count would not fit
+        int needed = (itemCount / step + 1) * step;
+        int quarter = (itemCount / 4 + step - 1) / step * step;
+        int larger = needed <= INT_MAX - quarter ? needed + quarter : needed;
+        if (!GrowItemStore(larger) && !GrowItemStore(needed))
+            return nullptr; // no memory left: the record is not stored
+    }
     ReportItem* stored = GetItemAt(itemCount);
     std::memcpy(static_cast<void*>(stored), static_cast<const void*>(record), recordSize);
     itemCount++;

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "common/ReservedBlock.h"
 #include "common/TextBuffer.h"
 #include "report/ColumnDef.h"
 #include "report/ReportItem.h"
@@ -76,6 +77,7 @@ public:
     // Set-up and the item store
     void Initialize(HWND control, int descendingArrow);
     ReportItem* AddItem(ReportItem* record);
+    bool GrowItemStore(int capacity);
     ReportItem* GetItemAt(int index) { return reinterpret_cast<ReportItem*>(items + index * recordSize); }
 
     // Rows of the control
@@ -112,7 +114,8 @@ public:
 
     int recordSize = 0;
     TextBuffer textBuffers[4];
-    char* items = nullptr;
+    char* items = nullptr; // the start of itemBlock
+    ReservedBlock itemBlock;
     int titleStringId = 0;
     int itemGrowStep = 32;
     int visibleColumnCount = 0;

@@ -58,10 +58,9 @@ static void MergeRuns(const T* from, T* to, int begin, int middle, int end, Grea
         to[out++] = from[right++];
 }
 
+// Bottom-up merges of runs of a fixed width, the runs first sorted by insertion.
 template <typename T, typename Greater>
-static void MergeSort(T* items, int count, T* scratch, Greater greater) {
-    if (count < 2)
-        return;
+static void MergeFixedRuns(T* items, int count, T* scratch, Greater greater) {
     for (int begin = 0; begin < count; begin += kInsertionRun) {
         int length = count - begin < kInsertionRun ? count - begin : kInsertionRun;
         InsertionSort(items + begin, length, greater);
@@ -78,6 +77,56 @@ static void MergeSort(T* items, int count, T* scratch, Greater greater) {
         from = to;
         to = swap;
     }
+    if (from != items)
+        std::memcpy(static_cast<void*>(items), from, sizeof(T) * static_cast<size_t>(count));
+}
+
+// Rows often come in long stretches that are in order already: each table of the history read in
+// record order, and times that rise with the record number. Such a stretch is kept as one run, so
+// rows nearly in order take a merge or two instead of one per doubling of the run width. Shorter
+// stretches are made up to kInsertionRun by insertion. Only neighbouring runs are merged, the left
+// one first, which keeps the sort stable.
+template <typename T, typename Greater>
+static void MergeSort(T* items, int count, T* scratch, Greater greater) {
+    if (count < 2)
+        return;
+    // Every run but the last holds kInsertionRun rows or more; one more entry for the end.
+    int* runs = static_cast<int*>(std::malloc(sizeof(int) * (static_cast<size_t>(count) / kInsertionRun + 2)));
+    if (!runs) {
+        MergeFixedRuns(items, count, scratch, greater);
+        return;
+    }
+    int runCount = 0;
+    for (int begin = 0; begin < count;) {
+        int end = begin + 1;
+        while (end < count && !greater(items[end - 1], items[end]))
+            end++;
+        if (end - begin < kInsertionRun) {
+            end = count - begin < kInsertionRun ? count : begin + kInsertionRun;
+            InsertionSort(items + begin, end - begin, greater);
+        }
+        runs[runCount++] = begin;
+        begin = end;
+    }
+    runs[runCount] = count;
+    T* from = items;
+    T* to = scratch;
+    while (runCount > 1) {
+        int merged = 0;
+        for (int run = 0; run < runCount; run += 2) {
+            int begin = runs[run];
+            int middle = runs[run + 1];
+            int end = run + 2 <= runCount ? runs[run + 2] : middle; // a last run on its own is copied
+            MergeRuns(from, to, begin, middle, end, greater);
+            runs[merged++] = begin;
+        }
+        runs[merged] = count;
+        runCount = merged;
+        T* swap = from;
+        from = to;
+        to = swap;
+    }
+    std::free(runs);
     if (from != items)
         std::memcpy(static_cast<void*>(items), from, sizeof(T) * static_cast<size_t>(count));
 }

@@ -1,10 +1,12 @@
 #include "common/BoundedText.h"
 #include "common/GrowArray.h"
+#include "common/ReservedBlock.h"
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +29,43 @@ TEST(GrowArray, GrowsByWholeStepsUntilTheIndexFitsAndKeepsElements) {
             EXPECT_EQ(i * 7, array[i]);
         std::free(array);
     }
+}
+
+TEST(ReservedBlock, GrowsInPlaceAndKeepsItsBytesWhenItMustMove) {
+    ReservedBlock block;
+    ASSERT_TRUE(GrowReservedBlock(block, 10));
+    EXPECT_GE(block.committed, 10u);
+    for (int i = 0; i < 10; i++)
+        block.base[i] = static_cast<char>(i + 1);
+    char* first = block.base;
+    ASSERT_TRUE(GrowReservedBlock(block, 1 << 20));
+    EXPECT_EQ(first, block.base); // within the reserved range nothing moves
+    block.base[(1 << 20) - 1] = 'z';
+    // Past the reserved range the block moves, with everything committed so far.
+    size_t beyond = block.reserved + 1;
+    ASSERT_TRUE(GrowReservedBlock(block, beyond));
+    EXPECT_GE(block.committed, beyond);
+    EXPECT_GE(block.reserved, block.committed);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(i + 1, block.base[i]);
+    EXPECT_EQ('z', block.base[(1 << 20) - 1]);
+    block.base[beyond - 1] = 'y';
+    FreeReservedBlock(block);
+    EXPECT_EQ(nullptr, block.base);
+    EXPECT_EQ(0u, block.committed);
+}
+
+TEST(ReservedBlock, ARequestBeyondTheAddressSpaceFailsAndLeavesTheBlock) {
+    ReservedBlock block;
+    ASSERT_TRUE(GrowReservedBlock(block, 100));
+    block.base[0] = 'a';
+    ReservedBlock before = block;
+    EXPECT_FALSE(GrowReservedBlock(block, SIZE_MAX - 10));
+    EXPECT_FALSE(GrowReservedBlock(block, SIZE_MAX / 4 * 3));
+    EXPECT_EQ(before.base, block.base);
+    EXPECT_EQ(before.committed, block.committed);
+    EXPECT_EQ('a', block.base[0]);
+    FreeReservedBlock(block);
 }
 
 TEST(StringList, AppendsEndToEndAndReturnsIndexes) {

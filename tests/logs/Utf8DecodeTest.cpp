@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "logs/Utf8Decode.h"
@@ -30,6 +31,43 @@ TEST(Utf8Decode, WellFormedTextMatchesTheSystem) {
         int units = DecodeWellFormedUtf8(text, out, 64);
         ASSERT_GE(units, 0) << text;
         EXPECT_EQ(SystemConversion(text), std::wstring(out, units)) << text;
+    }
+}
+
+// ASCII goes four bytes at a time from aligned addresses: every start offset, every length and
+// every place of a two-byte character or a stray byte, around those words.
+TEST(Utf8Decode, AsciiRunsAtEveryAlignmentMatchTheSystem) {
+    alignas(16) char buffer[32];
+    for (int offset = 0; offset < 4; offset++) {
+        for (int length = 0; length <= 13; length++) {
+            for (int special = -1; special < length; special++) {
+                for (const char* inserted : {"\xC3\xA9", "\x80"}) {
+                    std::string text;
+                    for (int i = 0; i < length; i++) {
+                        if (i == special)
+                            text += inserted;
+                        else
+                            text += static_cast<char>('a' + i);
+                    }
+                    char* start = buffer + offset;
+                    std::memset(buffer, 'x', sizeof(buffer)); // no terminator beyond the text's own
+                    std::memcpy(start, text.c_str(), text.size() + 1);
+                    wchar_t out[32];
+                    int units = DecodeWellFormedUtf8(start, out, 32);
+                    bool wellFormed = special < 0 || inserted[0] == '\xC3';
+                    if (!wellFormed) {
+                        EXPECT_EQ(-1, units) << offset << " " << text;
+                        continue;
+                    }
+                    ASSERT_GE(units, 0) << offset << " " << text;
+                    EXPECT_EQ(SystemConversion(start), std::wstring(out, units)) << offset << " " << text;
+                    // One unit less room than the text needs.
+                    if (units > 0) {
+                        EXPECT_EQ(-1, DecodeWellFormedUtf8(start, out, units - 1)) << offset << " " << text;
+                    }
+                }
+            }
+        }
     }
 }
 

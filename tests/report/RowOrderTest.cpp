@@ -28,6 +28,52 @@ int CompareKeys(int a, int b, void* context) {
     return keys[a] > keys[b] ? 1 : (keys[a] < keys[b] ? -1 : 0);
 }
 
+// Stretches already in order, as the tables of a history come: each of `stretches` parts rises
+// through the same keys, with repeats, so equal keys lie in several stretches.
+std::vector<uint64_t> RisingStretches(int count, int stretches) {
+    std::vector<uint64_t> keys;
+    int length = (count + stretches - 1) / stretches;
+    for (int i = 0; i < count; i++)
+        keys.push_back(static_cast<uint64_t>(i % length) / 3);
+    return keys;
+}
+
+void ExpectStableSorts(const std::vector<uint64_t>& keys, const char* what) {
+    int count = static_cast<int>(keys.size());
+    std::vector<int> expected(count);
+    for (int i = 0; i < count; i++)
+        expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+
+    std::vector<int> rows(count);
+    std::vector<int> scratch(count);
+    std::vector<SortEntry> entries(count);
+    std::vector<SortEntry> entryScratch(count);
+    for (int i = 0; i < count; i++) {
+        rows[i] = i;
+        entries[i] = SortEntry{keys[i], i};
+    }
+    StableSortRows(rows.data(), count, scratch.data(), &CompareKeys, const_cast<std::vector<uint64_t>*>(&keys));
+    StableSortEntries(entries.data(), count, entryScratch.data());
+    std::vector<int> sortedEntries;
+    for (const SortEntry& entry : entries)
+        sortedEntries.push_back(entry.index);
+    EXPECT_EQ(expected, rows) << what;
+    EXPECT_EQ(expected, sortedEntries) << what;
+}
+
+TEST(StableSort, StretchesInOrderAreMergedStably) {
+    for (int count : {2, 17, 40, 1000, 4099}) {
+        for (int stretches : {1, 2, 3, 7, 100}) {
+            std::vector<uint64_t> keys = RisingStretches(count, stretches);
+            ExpectStableSorts(keys, (std::to_string(count) + " rows in " + std::to_string(stretches)).c_str());
+            // Falling stretches are not kept whole; reversed, they must still sort stably.
+            std::reverse(keys.begin(), keys.end());
+            ExpectStableSorts(keys, (std::to_string(count) + " rows reversed").c_str());
+        }
+    }
+}
+
 TEST(StableSort, EqualKeysKeepTheirOrderAtEverySize) {
     // Sizes around the insertion runs and the merge widths.
     for (int count : {0, 1, 2, 15, 16, 17, 33, 100, 1000, 4099}) {
