@@ -38,7 +38,7 @@ std::vector<uint64_t> RisingStretches(int count, int stretches) {
     return keys;
 }
 
-void ExpectStableSorts(const std::vector<uint64_t>& keys, const char* what) {
+void ExpectStableSorts(std::vector<uint64_t> keys, const char* what) {
     int count = static_cast<int>(keys.size());
     std::vector<int> expected(count);
     for (int i = 0; i < count; i++)
@@ -53,7 +53,7 @@ void ExpectStableSorts(const std::vector<uint64_t>& keys, const char* what) {
         rows[i] = i;
         entries[i] = SortEntry{keys[i], i};
     }
-    StableSortRows(rows.data(), count, scratch.data(), &CompareKeys, const_cast<std::vector<uint64_t>*>(&keys));
+    StableSortRows(rows.data(), count, scratch.data(), &CompareKeys, &keys);
     StableSortEntries(entries.data(), count, entryScratch.data());
     std::vector<int> sortedEntries;
     for (const SortEntry& entry : entries)
@@ -66,7 +66,8 @@ TEST(StableSort, StretchesInOrderAreMergedStably) {
     for (int count : {2, 17, 40, 1000, 4099}) {
         for (int stretches : {1, 2, 3, 7, 100}) {
             std::vector<uint64_t> keys = RisingStretches(count, stretches);
-            ExpectStableSorts(keys, (std::to_string(count) + " rows in " + std::to_string(stretches)).c_str());
+            ExpectStableSorts(keys,
+                              (std::to_string(count) + " rows in " + std::to_string(stretches)).c_str());
             // Falling stretches are not kept whole; reversed, they must still sort stably.
             std::reverse(keys.begin(), keys.end());
             ExpectStableSorts(keys, (std::to_string(count) + " rows reversed").c_str());
@@ -79,27 +80,8 @@ TEST(StableSort, EqualKeysKeepTheirOrderAtEverySize) {
     for (int count : {0, 1, 2, 15, 16, 17, 33, 100, 1000, 4099}) {
         for (uint32_t distinct : {1u, 3u, 1000u}) {
             std::vector<uint64_t> keys = RepeatingKeys(count, distinct);
-            std::vector<int> expected(count);
-            for (int i = 0; i < count; i++)
-                expected[i] = i;
-            std::stable_sort(expected.begin(), expected.end(),
-                             [&](int a, int b) { return keys[a] < keys[b]; });
-
-            std::vector<int> rows(count);
-            std::vector<int> scratch(count);
-            std::vector<SortEntry> entries(count);
-            std::vector<SortEntry> entryScratch(count);
-            for (int i = 0; i < count; i++) {
-                rows[i] = i;
-                entries[i] = SortEntry{keys[i], i};
-            }
-            StableSortRows(rows.data(), count, scratch.data(), &CompareKeys, &keys);
-            StableSortEntries(entries.data(), count, entryScratch.data());
-            std::vector<int> sortedEntries;
-            for (const SortEntry& entry : entries)
-                sortedEntries.push_back(entry.index);
-            EXPECT_EQ(expected, rows) << count << " rows, " << distinct << " keys";
-            EXPECT_EQ(expected, sortedEntries) << count << " rows, " << distinct << " keys";
+            ExpectStableSorts(
+                keys, (std::to_string(count) + " rows, " + std::to_string(distinct) + " keys").c_str());
         }
     }
 }
