@@ -5,6 +5,8 @@
 # reload (F5) and the close until the process has ended, and the program's peak working set.
 # Wine's desktop process is started before the clock (a user's desktop is always running). Prints
 # figures, and with CQ_BENCH_RUNS rounds (default 1) the median of each; never fails on time.
+# CQ_BENCH_COMPARE=<another Chronoquaint.exe> runs it in turns with this build's, round by round,
+# and prints the medians of both: this machine's speed drifts over minutes, turns keep it fair.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -25,45 +27,67 @@ make_bench_profile "$small" 100000 10000 10000
 app="$bench/window-app"
 mkdir -p "$app"
 cp "$build/Chronoquaint.exe" "$app/"
+programs=("$app")
+if [ -n "${CQ_BENCH_COMPARE:-}" ]; then
+    compared="$bench/window-app-compared"
+    mkdir -p "$compared"
+    cp "$CQ_BENCH_COMPARE" "$compared/Chronoquaint.exe"
+    programs+=("$compared")
+fi
 
 source tools/test-session.sh
 start_test_session "$build"
 trap stop_test_session EXIT
 
+label() {
+    if [ "$1" = "$app" ]; then echo "this build"; else echo "compared: $CQ_BENCH_COMPARE"; fi
+}
+
+# The median and range of each step in a file of figures.
+print_medians() {
+    awk '
+        { sub(/\r$/, "") }
+        / s$/ { name = substr($0, 1, 29); value = $(NF - 1)
+                         if (!(name in count)) order[++names] = name
+                         values[name, ++count[name]] = value }
+        / MiB$/ { name = substr($0, 1, 29); value = $(NF - 1)
+                  if (!(name in count)) order[++names] = name
+                  values[name, ++count[name]] = value; unit[name] = "MiB" }
+        END {
+            for (k = 1; k <= names; k++) {
+                name = order[k]; n = count[name]
+                for (i = 1; i <= n; i++) list[i] = values[name, i]
+                for (i = 1; i <= n; i++)
+                    for (j = i + 1; j <= n; j++)
+                        if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
+                median = n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
+                printf "%s%8.3f %s   (%.3f to %.3f)\n", name, median, unit[name] ? unit[name] : "s", list[1], list[n]
+            }
+        }' "$1"
+}
+
 # A zone with an offset, so that the toggle changes every time shown.
 export TZ=Asia/Shanghai LC_ALL=en_US.UTF-8
 runs="${CQ_BENCH_RUNS:-1}"
 for profile in "$small" "$large"; do
-    figures="$bench/window-$(basename "$profile").txt"
-    : >"$figures"
+    for program in "${programs[@]}"; do
+        : >"$program/window-$(basename "$profile").txt"
+    done
     for ((round = 1; round <= runs; round++)); do
-        echo "== $(basename "$profile"), round $round"
-        rm -f "$app/Chronoquaint.cfg"
-        wine "$build/tools/window-bench/window_bench.exe" "$(winepath -w "$app/Chronoquaint.exe" 2>/dev/null)" \
-            "$(winepath -w "$profile" 2>/dev/null)" | tee -a "$figures" || echo "(the run did not finish)"
+        for program in "${programs[@]}"; do
+            echo "== $(basename "$profile"), $(label "$program"), round $round"
+            rm -f "$program/Chronoquaint.cfg"
+            wine "$build/tools/window-bench/window_bench.exe" \
+                "$(winepath -w "$program/Chronoquaint.exe" 2>/dev/null)" "$(winepath -w "$profile" 2>/dev/null)" |
+                tee -a "$program/window-$(basename "$profile").txt" || echo "(the run did not finish)"
+        done
     done
     # Under Wine on a shared machine one start can take half again as long as the next: with
     # several rounds, the median of each step.
-    if ((runs > 1)); then
-        echo "== $(basename "$profile"), median of $runs rounds"
-        awk '
-            { sub(/\r$/, "") }
-            / s$/ { name = substr($0, 1, 29); value = $(NF - 1)
-                             if (!(name in count)) order[++names] = name
-                             values[name, ++count[name]] = value }
-            / MiB$/ { name = substr($0, 1, 29); value = $(NF - 1)
-                      if (!(name in count)) order[++names] = name
-                      values[name, ++count[name]] = value; unit[name] = "MiB" }
-            END {
-                for (k = 1; k <= names; k++) {
-                    name = order[k]; n = count[name]
-                    for (i = 1; i <= n; i++) list[i] = values[name, i]
-                    for (i = 1; i <= n; i++)
-                        for (j = i + 1; j <= n; j++)
-                            if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
-                    median = n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
-                    printf "%s%8.3f %s   (%.3f to %.3f)\n", name, median, unit[name] ? unit[name] : "s", list[1], list[n]
-                }
-            }' "$figures"
+    if ((runs > 1)) || ((${#programs[@]} > 1)); then
+        for program in "${programs[@]}"; do
+            echo "== $(basename "$profile"), $(label "$program"), median of $runs rounds"
+            print_medians "$program/window-$(basename "$profile").txt"
+        done
     fi
 done
