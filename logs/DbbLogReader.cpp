@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "logs/DbbRecordScanner.h"
+#include "logs/SourceFile.h"
 
 namespace {
 
@@ -40,13 +41,9 @@ bool ReadOpenFile(LogSink& sink, SourceKind kind, HANDLE file) {
 } // namespace
 
 void ReadDbbFile(LogSink& sink, SourceKind kind, const wchar_t* path) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_SHARING_VIOLATION)
-            CountUnreadableSource(sink, path);
+    HANDLE file = OpenSourceFile(sink, path, FILE_ATTRIBUTE_NORMAL);
+    if (file == INVALID_HANDLE_VALUE)
         return;
-    }
     if (!ReadOpenFile(sink, kind, file))
         CountUnreadableSource(sink, path);
     CloseHandle(file);

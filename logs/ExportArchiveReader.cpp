@@ -8,6 +8,7 @@
 #include "logs/ExportArchive.h"
 #include "logs/JoinPath.h"
 #include "logs/ProfileLocator.h"
+#include "logs/SourceFile.h"
 
 namespace {
 
@@ -59,13 +60,9 @@ bool HasTarExtension(const wchar_t* name) {
 }
 
 void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_SHARING_VIOLATION)
-            CountUnreadableSource(sink, path);
+    HANDLE file = OpenSourceFile(sink, path, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (file == INVALID_HANDLE_VALUE)
         return;
-    }
     WindowsArchiveFile archive(file);
     if (!ReadExportFile(archive, form, sink))
         CountUnreadableSource(sink, path);
