@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/SurrogatePairs.h"
+
 const wchar_t* GetExportCellText(ReportListView& list, ReportItem* item, int column) {
     TextBuffer& scratch = list.textBuffers[0];
     if (!scratch.Reserve(list.GetTextBufferSize()))
@@ -27,7 +29,7 @@ bool IsXmlControl(wchar_t c) {
 }
 
 bool IsSurrogateOrNonCharacter(wchar_t c) {
-    return (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE;
+    return IsHighSurrogate(c) || IsLowSurrogate(c) || c >= 0xFFFE;
 }
 
 } // namespace
@@ -62,7 +64,7 @@ bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int co
                 continue;
         } else if (xmlCharactersOnly && IsSurrogateOrNonCharacter(*c)) {
             // A whole surrogate pair is one character and stays.
-            if (*c <= 0xDBFF && c[1] >= 0xDC00 && c[1] <= 0xDFFF) {
+            if (IsHighSurrogate(*c) && IsLowSurrogate(c[1])) {
                 c++;
                 continue;
             }

@@ -3,6 +3,7 @@
 // with a format. Each returns the write's success flag.
 #pragma once
 
+#include "common/SurrogatePairs.h"
 #include "export/OutputFile.h"
 
 #include <cwchar>
@@ -30,15 +31,3 @@ bool WriteFormattedLine(OutputFile& file, const wchar_t* format, ...);
 // The same for a line of HTML markup: a cut line is cut further, before an entity or a tag that
 // the cut would leave unfinished.
 bool WriteFormattedMarkupLine(OutputFile& file, const wchar_t* format, ...);
-
-inline bool IsHighSurrogate(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-inline bool IsLowSurrogate(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-// Whether cutting text after its first length units would split a surrogate pair (the text
-// being at least length + 1 units long).
-inline bool CutSplitsPair(const wchar_t* text, int length) {
-    return length > 0 && IsHighSurrogate(text[length - 1]) && IsLowSurrogate(text[length]);
-}

@@ -4,6 +4,7 @@
 #include "logs/StringPool.h"
 
 #include "common/StringList.h"
+#include "common/SurrogatePairs.h"
 #include "logs/Utf8Decode.h"
 
 #include <windows.h>
@@ -153,7 +154,7 @@ bool ReserveSlots(int stringCount) {
 // format can hold: the pair goes as a whole. A conversion from UTF-8 never ends on a lone high
 // surrogate of its own, so one in the last place at the limit is always half of a cut pair.
 int WholePairs(const wchar_t* text, int units) {
-    if (units == kMaxPoolTextUnits && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF)
+    if (units == kMaxPoolTextUnits && IsHighSurrogate(text[units - 1]))
         return units - 1;
     return units;
 }
