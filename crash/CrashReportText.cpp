@@ -12,10 +12,6 @@ constexpr wchar_t kUnknownModule[] = L"{Unknown}";
 ModuleRecord foundModule;
 bool moduleFound = false;
 
-DWORD AddressOf(const void* pointer) {
-    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pointer));
-}
-
 // An unreadable address leaves the dump empty instead of faulting again.
 void DumpMemory(DWORD address, int group, wchar_t (&text)[kHexDumpSize]) {
     text[0] = L'\0';

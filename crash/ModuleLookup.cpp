@@ -87,10 +87,6 @@ bool IsNtFamily() {
     return ntFamily;
 }
 
-DWORD AddressOf(const void* pointer) {
-    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pointer));
-}
-
 } // namespace
 
 bool ModuleContains(DWORD baseAddress, DWORD imageSize, DWORD address) {

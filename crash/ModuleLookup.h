@@ -15,6 +15,11 @@ struct ModuleRecord {
 
 enum class ModuleLookupMethod { None, ProcessStatus, ToolHelp };
 
+// A pointer as the 32-bit address the report shows and the lookup compares.
+inline DWORD AddressOf(const void* pointer) {
+    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pointer));
+}
+
 // base <= address < base + size, as unsigned 32-bit numbers.
 bool ModuleContains(DWORD baseAddress, DWORD imageSize, DWORD address);
 

@@ -27,14 +27,16 @@ bool AboutDialog::TranslatorIsLink() const {
     return GetTranslatorName()[0] != L'\0' && GetTranslatorUrl()[0] != L'\0';
 }
 
+bool AboutDialog::IsLink(int controlId) const {
+    return controlId == IDC_ABOUT_LINK || (controlId == IDC_ABOUT_TRANSLATOR && TranslatorIsLink());
+}
+
 int AboutDialog::LinkAt(POINT point) const {
     HWND child = ChildWindowFromPoint(dialog, point);
     if (!child)
         return 0;
     int id = GetDlgCtrlID(child);
-    if (id == IDC_ABOUT_LINK || (id == IDC_ABOUT_TRANSLATOR && TranslatorIsLink()))
-        return id;
-    return 0;
+    return IsLink(id) ? id : 0;
 }
 
 INT_PTR AboutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -64,8 +66,7 @@ INT_PTR AboutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CTLCOLORSTATIC: {
-        int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-        if (id == IDC_ABOUT_LINK || (id == IDC_ABOUT_TRANSLATOR && TranslatorIsLink())) {
+        if (IsLink(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))) {
             HDC dc = reinterpret_cast<HDC>(wParam);
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, kLinkColor);

@@ -22,6 +22,9 @@ class AboutDialog : public DialogBase {
   private:
     // The control id of the link under a point of the client area; 0 when there is none.
     int LinkAt(POINT point) const;
+    // The web-site line always; the translator's line when it shows a name and the language file
+    // gives a page.
+    bool IsLink(int controlId) const;
     bool TranslatorIsLink() const;
 };
 

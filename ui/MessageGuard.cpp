@@ -45,22 +45,14 @@ EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* record, void* establi
 
 using GuardedBody = LONG_PTR (*)(GuardFrame& frame, void* object, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The bodies are called through a pointer and never inlined, so that the guard's frame holds no
-// state of the handler's across the jump back. A C++ exception passing through still unlinks.
-__attribute__((noinline)) LONG_PTR CallWindowObject(GuardFrame& frame, void* object, UINT message,
-                                                    WPARAM wParam, LPARAM lParam) {
+// The body (one for windows, one for dialogs) is called through a pointer and never inlined, so
+// that the guard's frame holds no state of the handler's across the jump back. A C++ exception
+// passing through still unlinks.
+template <typename Object>
+__attribute__((noinline)) LONG_PTR CallObject(GuardFrame& frame, void* object, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
     try {
-        return static_cast<WindowBase*>(object)->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        SetChainHead(frame.registration.Next);
-        throw;
-    }
-}
-
-__attribute__((noinline)) LONG_PTR CallDialogObject(GuardFrame& frame, void* object, UINT message,
-                                                    WPARAM wParam, LPARAM lParam) {
-    try {
-        return static_cast<DialogBase*>(object)->HandleMessage(message, wParam, lParam);
+        return static_cast<Object*>(object)->HandleMessage(message, wParam, lParam);
     } catch (...) {
         SetChainHead(frame.registration.Next);
         throw;
@@ -89,11 +81,11 @@ __attribute__((noinline)) LONG_PTR RunGuarded(GuardedBody body, void* object, HW
 } // namespace
 
 LRESULT GuardedHandleMessage(WindowBase& object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return RunGuarded(CallWindowObject, &object, window, message, wParam, lParam);
+    return RunGuarded(CallObject<WindowBase>, &object, window, message, wParam, lParam);
 }
 
 INT_PTR GuardedHandleMessage(DialogBase& object, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return RunGuarded(CallDialogObject, &object, dialog, message, wParam, lParam);
+    return RunGuarded(CallObject<DialogBase>, &object, dialog, message, wParam, lParam);
 }
 
 void* GetExceptionChainHead() {

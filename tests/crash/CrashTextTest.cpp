@@ -21,10 +21,6 @@ std::wstring ProgramPath() {
     return path;
 }
 
-DWORD AddressOf(const void* pointer) {
-    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pointer));
-}
-
 } // namespace
 
 TEST(HexDump, GroupsOfFourAndNone) {
