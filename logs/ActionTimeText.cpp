@@ -146,8 +146,7 @@ bool ToLocalTime(const FILETIME& utc, FILETIME& local) {
     uint64_t shifted = value + static_cast<uint64_t>(offset);
     if ((offset > 0 && shifted < value) || (offset < 0 && shifted > value))
         return false; // beyond the range of times
-    local.dwLowDateTime = static_cast<DWORD>(shifted);
-    local.dwHighDateTime = static_cast<DWORD>(shifted >> 32);
+    local = FileTimeFromValue(shifted);
     return true;
 }
 

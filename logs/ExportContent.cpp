@@ -287,8 +287,7 @@ bool ParseArrivalTime(const char* text, FILETIME& time) {
     int64_t value = static_cast<int64_t>(kUnixEpochAsFileTime) + seconds * kFileTimeUnitsPerSecond + fraction;
     if (value <= 0)
         return false;
-    time.dwLowDateTime = static_cast<uint32_t>(value);
-    time.dwHighDateTime = static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32);
+    time = FileTimeFromValue(static_cast<uint64_t>(value));
     return true;
 }
 

@@ -61,17 +61,6 @@ uint32_t HashCall(size_t conversation, const char* callId) {
     return HashShort(callId) ^ (static_cast<uint32_t>(conversation) * 0x9E3779B1u);
 }
 
-uint64_t ValueOf(const FILETIME& time) {
-    return FileTimeValue(time);
-}
-
-FILETIME TimeOf(uint64_t value) {
-    FILETIME time;
-    time.dwLowDateTime = static_cast<uint32_t>(value);
-    time.dwHighDateTime = static_cast<uint32_t>(value >> 32);
-    return time;
-}
-
 // The call's first message: the earliest time; a known time before an unknown one; on equal
 // times the later in the file, since each message list runs newest first.
 bool Earlier(uint64_t time, uint32_t position, uint64_t otherTime, uint32_t otherPosition) {
@@ -316,7 +305,7 @@ const char* ExportEntryBuilder::Text(uint32_t offset) const {
 void ExportEntryBuilder::AddCall(const ExportMessage& message, const FILETIME& time) {
     CallParts parts;
     ParseCallParts(message.content, parts);
-    uint64_t timeValue = ValueOf(time);
+    uint64_t timeValue = FileTimeValue(time);
     size_t conversation = conversationCount_ ? conversationCount_ - 1 : 0;
     uint32_t hash = HashCall(conversation, parts.callId);
 
@@ -393,7 +382,7 @@ void ExportEntryBuilder::AddFiles(const ExportMessage& message, const FILETIME& 
         ExportEntryBuilder* builder;
         const ExportMessage* message;
         uint64_t time;
-    } context = {this, &message, ValueOf(time)};
+    } context = {this, &message, FileTimeValue(time)};
     ForEachExportFile(
         message.content,
         [](const ExportFile& file, void* opaque) {
@@ -423,7 +412,7 @@ void ExportEntryBuilder::Deliver() {
         ClearLogItem(item);
         item.id = entry.id;
         item.sourceKind = ExportArchive;
-        item.actionTime = TimeOf(entry.firstTime);
+        item.actionTime = FileTimeFromValue(entry.firstTime);
         // The other party: in a one-to-one chat the conversation names it, in a group the
         // conversation itself is the party.
         item.userName =

@@ -23,11 +23,7 @@ int LogSink::ReceiveItem(const LogItem&) {
 }
 
 FILETIME UnixTimeToFileTime(uint32_t seconds) {
-    uint64_t value = kUnixEpochAsFileTime + static_cast<uint64_t>(seconds) * kFileTimeUnitsPerSecond;
-    FILETIME time;
-    time.dwLowDateTime = static_cast<uint32_t>(value);
-    time.dwHighDateTime = static_cast<uint32_t>(value >> 32);
-    return time;
+    return FileTimeFromValue(kUnixEpochAsFileTime + static_cast<uint64_t>(seconds) * kFileTimeUnitsPerSecond);
 }
 
 uint32_t ParseDecimal(const char* text) {

@@ -76,6 +76,13 @@ FILETIME UnixTimeToFileTime(uint32_t seconds);
 inline uint64_t FileTimeValue(const FILETIME& time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
+// And the other way round.
+inline FILETIME FileTimeFromValue(uint64_t value) {
+    FILETIME time;
+    time.dwLowDateTime = static_cast<uint32_t>(value);
+    time.dwHighDateTime = static_cast<uint32_t>(value >> 32);
+    return time;
+}
 
 // The decimal number at the start of a text the way the client's texts are read everywhere:
 // leading white space and one sign allowed, digits up to the first other character, no digits
