@@ -65,9 +65,7 @@ Pattern ReadPattern(HWND dialog, int controlId) {
         return pattern;
     pattern.style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
     pattern.extendedStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE));
-    RECT rect = {};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    RECT rect = ChildRect(dialog, control);
     pattern.left = rect.left;
     pattern.top = rect.top;
     pattern.width = rect.right - rect.left;
@@ -120,9 +118,7 @@ void PropertiesDialog::LayOut() {
     }
 
     HWND ok = GetDlgItem(dialog, IDOK);
-    RECT button = {};
-    GetWindowRect(ok, &button);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+    RECT button = ChildRect(dialog, ok);
     const int buttonWidth = button.right - button.left;
     const int buttonHeight = button.bottom - button.top;
     RECT client = {};

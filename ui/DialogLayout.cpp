@@ -1,5 +1,7 @@
 #include "ui/DialogLayout.h"
 
+#include "ui/ShellHelpers.h"
+
 void RecordLayout(DialogLayout& layout, HWND dialog) {
     layout.dialog = dialog;
     GetClientRect(dialog, &layout.clientRect);
@@ -8,8 +10,7 @@ void RecordLayout(DialogLayout& layout, HWND dialog) {
          child = GetWindow(child, GW_HWNDNEXT)) {
         LayoutEntry& entry = layout.entries[layout.count++];
         entry.control = child;
-        GetWindowRect(child, &entry.rect);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&entry.rect), 2);
+        entry.rect = ChildRect(dialog, child);
     }
 }
 

@@ -10,6 +10,13 @@ HWND CreateChildControl(HWND dialog, DWORD extendedStyle, const wchar_t* classNa
                            GetModuleHandleW(nullptr), nullptr);
 }
 
+RECT ChildRect(HWND parent, HWND child) {
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 void EnableControl(HWND dialog, int controlId, bool enable) {
     EnableWindow(GetDlgItem(dialog, controlId), enable ? TRUE : FALSE);
 }

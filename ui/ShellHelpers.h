@@ -10,6 +10,8 @@ constexpr int kFolderPathSize = 260;
 HWND CreateChildControl(HWND dialog, DWORD extendedStyle, const wchar_t* className, DWORD style, int x,
                         int y, int width, int height);
 void EnableControl(HWND dialog, int controlId, bool enable);
+// Where a child window lies, in its parent's client coordinates.
+RECT ChildRect(HWND parent, HWND child);
 // True for a window of the class "edit", in any letter case.
 bool IsEditControl(HWND window);
 // The Windows directory, read from the system once per run.
