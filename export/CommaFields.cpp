@@ -3,8 +3,6 @@
 #include "common/SurrogatePairs.h"
 #include "export/TextWriters.h"
 
-#include <cwchar>
-
 namespace {
 
 // Units converted to UTF-8 at a time: three bytes at most for each.
@@ -68,11 +66,14 @@ bool WriteAnsiField(OutputFile& file, const wchar_t* text) {
     int length = ConvertToAnsi(text, bytes, kMaxAnsiPieceBytes);
     if (!HoldsDelimiterByte(bytes, length))
         return WriteOutputBytes(file, bytes, length);
-    // Both quotes and every doubled one must fit in the piece too: a shorter part of the text,
-    // which holds no more double quotes than this one, then does.
+    // Both quotes and every doubled one must fit in the piece too. A shorter part of the text
+    // then does: one that leaves room for as many doubled quotes as this part holds (it holds no
+    // more), or one of half the room, which fits even if it were all double quotes.
     int quotes = CountQuotes(bytes, length);
-    if (length + quotes + 2 > kMaxAnsiPieceBytes)
-        length = ConvertToAnsi(text, bytes, kMaxAnsiPieceBytes - 2 - quotes);
+    if (length + quotes + 2 > kMaxAnsiPieceBytes) {
+        int room = kMaxAnsiPieceBytes - 2;
+        length = ConvertToAnsi(text, bytes, room - quotes > room / 2 ? room - quotes : room / 2);
+    }
     char quoted[kAnsiPieceSize];
     int used = 0;
     quoted[used++] = '"';

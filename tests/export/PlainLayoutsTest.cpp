@@ -204,6 +204,10 @@ TEST(PlainLayouts, ComposedLinesAndAnsiPiecesAreCutAt8191) {
     });
     EXPECT_EQ(bytes,
               "\"" + std::string(8187, 'x') + "\"\"" + "\"\r\n" + "\"" + std::string(8188, 'x') + "\"\r\n");
+    // Nothing but double quotes: half the piece, each of them doubled.
+    ExportTestList quotes({{L"Title", L"T", 20, 1, nullptr}});
+    quotes.Add({std::wstring(9000, L'"')});
+    EXPECT_EQ(WriteFirstItem(quotes, CommaDelimited), "\"" + std::string(8188, '"') + "\"\r\n");
 }
 
 // A cut never splits a surrogate pair: the line, or the tabular cell, ends before it.
