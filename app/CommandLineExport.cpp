@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/ArgumentList.h"
+#include "app/Utf8Switch.h"
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
 #include "export/ExportFormat.h"
@@ -54,6 +55,8 @@ bool IsProgramSwitch(const wchar_t* argument) {
         if (IsSwitch(argument, other))
             return true;
     }
+    if (IsUtf8Switch(argument))
+        return true;
     return FindExportFormat(argument) != 0;
 }
 
@@ -87,6 +90,7 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     }
     if (!format)
         return kNoCommandLineExport;
+    format = ApplyUtf8Switch(arguments, format);
 
     const wchar_t* path = arguments.GetArgument(pathPosition);
     // A forgotten file name: the next switch is no file to write (it would be created at the

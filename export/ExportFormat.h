@@ -1,5 +1,5 @@
-// The seven output formats. The numbers are also the save dialog's 1-based filter positions and
-// the stored SaveFilterIndex.
+// The output formats. The numbers are also the save dialog's 1-based filter positions and the
+// stored SaveFilterIndex, so a new format takes the next number and the next filter position.
 #pragma once
 
 enum ExportFormat : int {
@@ -10,4 +10,6 @@ enum ExportFormat : int {
     HtmlHorizontal = 5,
     HtmlVertical = 6,
     Xml = 7,
+    // Comma-delimited in UTF-8 with the mark EF BB BF, for the characters outside the ANSI code page.
+    CommaDelimitedUtf8 = 8,
 };

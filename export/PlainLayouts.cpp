@@ -1,6 +1,7 @@
 #include "export/PlainLayouts.h"
 
 #include "common/BoundedText.h"
+#include "export/CommaFields.h"
 #include "export/ExportCells.h"
 #include "export/TextWriters.h"
 
@@ -21,34 +22,8 @@ int WriteTextItem(ReportListView& list, OutputFile& file, ReportItem* item) {
     return WriteWideText(file, L"\r\n");
 }
 
-// The characters that make a field quoted, all below 64, as bits of two 32-bit masks (a 64-bit
-// shift costs several instructions here), with the first code unit above them all: every cell of
-// a long export passes through here, and most of its characters are passed over with one test.
-struct QuotedCharacters {
-    wchar_t above; // every one of the characters is below this
-    uint32_t below32;
-    uint32_t from32; // bit n: the character 32 + n
-};
-constexpr QuotedCharacters kTabQuoted = {L'\r' + 1, 1u << L'\t' | 1u << L'\n' | 1u << L'\r', 0};
-constexpr QuotedCharacters kCommaQuoted = {L',' + 1, 1u << L'\n' | 1u << L'\r',
-                                           1u << (L'"' - 32) | 1u << (L',' - 32)};
-
-// The length of text, or -1 when it holds one of the characters.
-static int FieldLength(const wchar_t* text, QuotedCharacters characters) {
-    const wchar_t* c = text;
-    for (; *c; c++) {
-        if (*c < characters.above &&
-            (*c < 32 ? characters.below32 >> *c : characters.from32 >> (*c - 32)) & 1u)
-            return -1;
-    }
-    return static_cast<int>(c - text);
-}
-
-// text in double quotes, its own double quotes doubled, when it holds one of the characters;
-// otherwise text itself.
-static const wchar_t* QuoteField(const wchar_t* text, QuotedCharacters quotedWhen, TextBuffer& quoted) {
-    if (FieldLength(text, quotedWhen) >= 0)
-        return text;
+// text in double quotes, its own double quotes doubled.
+static const wchar_t* QuotedText(const wchar_t* text, TextBuffer& quoted) {
     ClearText(quoted);
     bool ok = quoted.Append(L"\"");
     // Copied in runs that each end with a double quote, which is then written once more.
@@ -66,8 +41,11 @@ static const wchar_t* QuoteField(const wchar_t* text, QuotedCharacters quotedWhe
     return ok ? quoted.text : text;
 }
 
+// The characters that make a tab-delimited cell quoted, as bits of a mask.
+constexpr uint32_t kTabOrLineBreak = 1u << L'\t' | 1u << L'\n' | 1u << L'\r';
+
 static bool IsTabOrLineBreak(wchar_t c) {
-    return c < kTabQuoted.above && (kTabQuoted.below32 >> c) & 1u;
+    return c <= L'\r' && (kTabOrLineBreak >> c) & 1u;
 }
 
 // Whether the first length units of text hold a tab, CR or LF. Every cell of a tab-delimited
@@ -89,10 +67,12 @@ int WriteTabDelimitedItem(ReportListView& list, OutputFile& file, ReportItem* it
     for (int i = 0; i < list.visibleColumnCount; i++) {
         // A tab or a line break inside a cell would start another cell or record for a reader; a
         // cell holding one is quoted as spreadsheets read it back. Other cells stay as they are.
+        // A cell that starts with a double quote is read as a quoted one, and loses its quotes,
+        // unless it is quoted itself.
         const wchar_t* text = GetExportCellText(list, item, list.visibleColumns[i]);
         int length = static_cast<int>(std::wcslen(text));
-        if (HoldsTabOrLineBreak(text, length))
-            WriteWideText(file, QuoteField(text, kTabQuoted, list.textBuffers[1]));
+        if (text[0] == L'"' || HoldsTabOrLineBreak(text, length))
+            WriteWideText(file, QuotedText(text, list.textBuffers[1]));
         else
             WriteWideText(file, text, length);
         WriteWideText(file, L"\t");
@@ -120,12 +100,18 @@ int WriteTabularItem(ReportListView& list, OutputFile& file, ReportItem* item) {
 
 int WriteCommaDelimitedItem(ReportListView& list, OutputFile& file, ReportItem* item) {
     for (int i = 0; i < list.visibleColumnCount; i++) {
-        const wchar_t* text = GetExportCellText(list, item, list.visibleColumns[i]);
-        // A comma, a double quote or a line break inside a field would end it for a reader.
-        const wchar_t* field = QuoteField(text, kCommaQuoted, list.textBuffers[1]);
-        WriteAnsiText(file, field, field != text);
+        WriteAnsiField(file, GetExportCellText(list, item, list.visibleColumns[i]));
         if (i < list.visibleColumnCount - 1)
             WriteAnsiText(file, L",");
     }
     return WriteAnsiText(file, L"\r\n");
+}
+
+int WriteCommaDelimitedUtf8Item(ReportListView& list, OutputFile& file, ReportItem* item) {
+    for (int i = 0; i < list.visibleColumnCount; i++) {
+        WriteUtf8Field(file, GetExportCellText(list, item, list.visibleColumns[i]));
+        if (i < list.visibleColumnCount - 1)
+            WriteOutputBytes(file, ",", 1);
+    }
+    return WriteOutputBytes(file, "\r\n", 2);
 }

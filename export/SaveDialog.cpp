@@ -16,7 +16,8 @@ struct SaveFilter {
     const wchar_t* pattern;
 };
 
-// In ExportFormat order, so the dialog's filter position is the format.
+// In ExportFormat order, so the dialog's filter position is the format (and the stored
+// SaveFilterIndex keeps naming the same format).
 const SaveFilter kSaveFilters[] = {
     {IDS_FILTER_TEXT, L"*.txt"},
     {IDS_FILTER_TAB, L"*.txt"},
@@ -25,6 +26,7 @@ const SaveFilter kSaveFilters[] = {
     {IDS_FILTER_HTML_HORIZONTAL, L"*.htm;*.html"},
     {IDS_FILTER_HTML_VERTICAL, L"*.htm;*.html"},
     {IDS_FILTER_XML, L"*.xml"},
+    {IDS_FILTER_COMMA_UTF8, L"*.csv"},
 };
 
 // The dialog record without the members added after the version-4 layout.

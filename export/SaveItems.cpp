@@ -1,5 +1,6 @@
 #include "export/SaveItems.h"
 
+#include "export/CommaFields.h"
 #include "export/ExportFormat.h"
 #include "export/OutputFile.h"
 #include "export/TextWriters.h"
@@ -8,6 +9,15 @@
 
 static bool IsHtmlFormat(int format) {
     return format == HtmlHorizontal || format == HtmlVertical;
+}
+
+// UTF-16 files start with FF FE and the UTF-8 comma-delimited one with EF BB BF; an ANSI file
+// has no mark.
+static void WriteMark(OutputFile& file, int format) {
+    if (format == CommaDelimitedUtf8)
+        WriteUtf8ByteOrderMark(file);
+    else if (format != CommaDelimited)
+        WriteByteOrderMark(file);
 }
 
 static void WriteHeader(ReportListView& list, OutputFile& file, int format) {
@@ -40,8 +50,8 @@ int SaveItemsToFile(ReportListView& list, const wchar_t* path, int format, bool 
     OutputFile file;
     if (!CreateOutputFile(file, path))
         return 0;
-    if (!noByteOrderMark && format != CommaDelimited)
-        WriteByteOrderMark(file);
+    if (!noByteOrderMark)
+        WriteMark(file, format);
     ShowWaitCursor();
     WriteHeader(list, file, format);
     bool itemsWritten = true;
@@ -72,8 +82,7 @@ int ExportAllItems(ReportListView& list, int format, const wchar_t* path) {
         ShowErrorMessage(GetLastError(), nullptr);
         return 0;
     }
-    if (format != CommaDelimited)
-        WriteByteOrderMark(file);
+    WriteMark(file, format);
     ShowWaitCursor();
     WriteHeader(list, file, format);
     bool itemsWritten = true;

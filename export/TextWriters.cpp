@@ -8,8 +8,6 @@
 
 namespace {
 
-// A piece is at most 8191 bytes once converted; the rest of a longer value is cut off.
-constexpr int kMaxPieceBytes = kAnsiPieceSize - 1;
 // Every composed line is cut to its first 8191 characters (a cut line loses its line end).
 constexpr int kMaxLineLength = kLineBufferSize - 1;
 
@@ -73,29 +71,24 @@ bool WriteLine(OutputFile& file, bool markup, const wchar_t* format, va_list arg
 
 } // namespace
 
-bool WriteAnsiText(OutputFile& file, const wchar_t* text, bool quotedField) {
-    char bytes[kAnsiPieceSize];
-    int converted = WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, kAnsiPieceSize, nullptr, nullptr);
+int ConvertToAnsi(const wchar_t* text, char* bytes, int maxBytes) {
+    if (maxBytes <= 0)
+        return 0;
+    // The terminator needs one byte more; a text that fits is converted in one call.
+    int converted = WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, maxBytes + 1, nullptr, nullptr);
     if (converted > 0)
-        return WriteOutputBytes(file, bytes, converted - 1);
+        return converted - 1;
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
-        return WriteOutputBytes(file, bytes, 0);
-    // A quoted field cut without its closing quote would take the rest of the file into it, and
-    // one cut between a doubled quote would leave the closing quote escaped.
-    int units = FittingUnits(text, quotedField ? kMaxPieceBytes - 1 : kMaxPieceBytes);
-    if (quotedField) {
-        int quotes = 0;
-        while (units - quotes > 1 && text[units - 1 - quotes] == L'"')
-            quotes++;
-        units -= quotes % 2;
-    }
+        return 0;
+    int units = FittingUnits(text, maxBytes);
     int written =
-        units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, bytes, kMaxPieceBytes, nullptr, nullptr) : 0;
-    if (written <= 0)
-        written = 0;
-    if (quotedField)
-        bytes[written++] = '"';
-    return WriteOutputBytes(file, bytes, written);
+        units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, bytes, maxBytes, nullptr, nullptr) : 0;
+    return written > 0 ? written : 0;
+}
+
+bool WriteAnsiText(OutputFile& file, const wchar_t* text) {
+    char bytes[kAnsiPieceSize];
+    return WriteOutputBytes(file, bytes, ConvertToAnsi(text, bytes, kMaxAnsiPieceBytes));
 }
 
 bool WriteByteOrderMark(OutputFile& file) {

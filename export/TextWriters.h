@@ -10,6 +10,8 @@
 
 constexpr int kLineBufferSize = 8192; // characters of a composed line, terminator included
 constexpr int kAnsiPieceSize = 8192;  // bytes of one converted piece, terminator included
+// A piece is at most 8191 bytes once converted; the rest of a longer value is cut off.
+constexpr int kMaxAnsiPieceBytes = kAnsiPieceSize - 1;
 
 // The characters of text (2 bytes per code unit, no terminator).
 inline bool WriteWideText(OutputFile& file, const wchar_t* text, int count) {
@@ -18,10 +20,13 @@ inline bool WriteWideText(OutputFile& file, const wchar_t* text, int count) {
 inline bool WriteWideText(OutputFile& file, const wchar_t* text) {
     return WriteWideText(file, text, static_cast<int>(std::wcslen(text)));
 }
-// text in the system's ANSI code page; characters without a mapping become its default character.
-// A piece longer than 8191 bytes is cut at a character boundary of the code page. quotedField:
-// text is a field in double quotes, and a cut one keeps its closing quote.
-bool WriteAnsiText(OutputFile& file, const wchar_t* text, bool quotedField = false);
+// Converts text to the system's ANSI code page (the system's conversion with its default flags:
+// characters without a mapping become the code page's default character, or its best fit) into
+// bytes, at most maxBytes of them: a longer conversion is cut at a character boundary of the
+// code page. Returns the number of bytes; no terminator is written.
+int ConvertToAnsi(const wchar_t* text, char* bytes, int maxBytes);
+// text in the system's ANSI code page, at most 8191 bytes of it (see ConvertToAnsi).
+bool WriteAnsiText(OutputFile& file, const wchar_t* text);
 // FF FE.
 bool WriteByteOrderMark(OutputFile& file);
 // Formats one line with the CRT's wide printf rules and writes it as UTF-16LE. A line longer

@@ -23,6 +23,8 @@ int ReportListView::WriteItem(OutputFile& file, ReportItem* item, int format) {
         return WriteHtmlVerticalItem(*this, file, item);
     case Xml:
         return WriteXmlItem(*this, file, item);
+    case CommaDelimitedUtf8:
+        return WriteCommaDelimitedUtf8Item(*this, file, item);
     default:
         return 0; // an unknown format writes nothing and fails
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -439,6 +441,138 @@ TEST_F(CommandLineExport, SaveLangFileWritesTemplateBesideProgramAndNoExport) {
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     for (const char* section : {"[general]", "[strings]", "[menu_102]"}) {
         EXPECT_TRUE(Contains(lng, section) || Contains(lng, Utf16(section))) << section;
+    }
+}
+
+// ---- The UTF-8 comma-delimited export: "/utf8" beside "/scomma" ----
+
+// Chat texts that the ANSI code page loses or turns into delimiters: emoji, the full-width comma
+// and double quote (a comma and a double quote under code page 1252's best fit), beside a comma, a
+// double quote and a line break of their own.
+const char kUnicodeProfileSql[] =
+    "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type) VALUES"
+    " (41, 1372109000, 'ann', 'Ann', '\xE5\x93\x88\xE5\x93\x88\xE5\x93\x88 \xF0\x9F\x98\x82\xF0\x9F\x98\x82',"
+    " '#ann/$1', 3),"
+    " (42, 1372109060, 'bo', 'Bo \xF0\x9F\x8C\x8A', '\xE5\xA5\xBD\xEF\xBC\x8C\xE7\x9A\x84', '#bo/$2', 3),"
+    " (43, 1372109120, 'cy', 'Cy', 'say \"hi\", \xEF\xBC\x82ok\xEF\xBC\x82', '#cy/$3', 3),"
+    " (44, 1372109180, 'di', 'Di', 'line one' || char(13, 10) || 'line two', '#di/$4', 3);";
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+class CommandLineUtf8Export : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.Ready()) << "cannot copy the program from " << CQ_PROGRAM_PATH;
+        ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kUnicodeProfileSql));
+    }
+
+    ProgramRun Run(const std::wstring& arguments) {
+        return program.Run(arguments + L" /logsfolder " + Quoted(profile.Path()));
+    }
+    std::wstring Out(const wchar_t* name) { return Quoted(output.File(name)); }
+
+    ProgramCopy program;
+    TestFolder profile{L"unicode profile"};
+    TestFolder output{L"out"};
+};
+
+TEST_F(CommandLineUtf8Export, KeepsEveryCharacterWhereTheAnsiFormLosesThem) {
+    ProgramRun run = Run(L"/scomma " + Out(L"utf8.csv") + L" /utf8");
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(0, run.messageBoxes) << WideToUtf8(run.boxText);
+    std::string utf8 = output.Read(L"utf8.csv");
+    ASSERT_EQ(utf8.compare(0, 3, kUtf8Mark), 0);
+    // The full-width comma is no delimiter in UTF-8: that field stays bare.
+    for (const char* text : {",\xE5\x93\x88\xE5\x93\x88\xE5\x93\x88 \xF0\x9F\x98\x82\xF0\x9F\x98\x82,",
+                             ",\xE5\xA5\xBD\xEF\xBC\x8C\xE7\x9A\x84,", ",Bo \xF0\x9F\x8C\x8A,",
+                             ",\"say \"\"hi\"\", \xEF\xBC\x82ok\xEF\xBC\x82\",", ",\"line one\r\nline two\","}) {
+        EXPECT_TRUE(Contains(utf8, text)) << text;
+    }
+    EXPECT_EQ(utf8.substr(utf8.size() - 2), "\r\n");
+
+    // The default stays the ANSI code page without a mark: the emoji become "?".
+    run = Run(L"/scomma " + Out(L"ansi.csv"));
+    EXPECT_EQ(0u, run.exitCode);
+    std::string ansi = output.Read(L"ansi.csv");
+    EXPECT_NE(ansi.compare(0, 3, kUtf8Mark), 0);
+    EXPECT_FALSE(Contains(ansi, "\xF0\x9F\x98\x82"));
+    if (GetACP() == 1252) {
+        EXPECT_TRUE(Contains(ansi, ",\"?,?\",")); // the best-fit comma, inside its quotes
+        EXPECT_TRUE(Contains(ansi, ",\"say \"\"hi\"\", \"\"ok\"\"\","));
+    }
+}
+
+// "/utf8" takes no argument and counts wherever it stands, whatever its case; the last export
+// switch still decides the format, and an export switch followed by "/utf8" has no file name.
+TEST_F(CommandLineUtf8Export, FollowsTheCommandLineRules) {
+    struct Case {
+        const char* what;
+        std::wstring arguments;
+        unsigned long exitCode;
+        std::wstring files;       // what the output folder holds afterwards
+        const char* start;        // the first bytes of the one file written, or null
+    } cases[] = {
+        {"before the switch, in upper case", L"/UTF8 /scomma " + Out(L"a.csv"), 0, L"a.csv", "\xEF\xBB\xBF"},
+        {"a later export switch replaces /scomma", L"/scomma " + Out(L"a.csv") + L" /utf8 /stab " + Out(L"b.tab"),
+         0, L"b.tab", "\xFF\xFE"},
+        {"/scomma last of two switches", L"/stab " + Out(L"b.tab") + L" /scomma " + Out(L"a.csv") + L" /utf8", 0,
+         L"a.csv", "\xEF\xBB\xBF"},
+        {"other formats pass it over", L"/sxml " + Out(L"a.xml") + L" /utf8", 0, L"a.xml", "\xFF\xFE"},
+        {"no file name", L"/scomma /utf8", 2, L"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const wchar_t* name : {L"a.csv", L"b.tab", L"a.xml"})
+            DeleteFileW(output.File(name).c_str());
+        ProgramRun run = Run(c.arguments);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(c.exitCode, run.exitCode);
+        EXPECT_EQ(c.exitCode ? 1 : 0, run.messageBoxes) << WideToUtf8(run.boxText);
+        EXPECT_EQ(0, run.windowsClosed);
+        EXPECT_EQ(c.files, ListFolder(output.Path()));
+        if (c.start) {
+            EXPECT_EQ(output.Read(c.files.c_str()).compare(0, std::strlen(c.start), c.start), 0);
+        }
+    }
+    EXPECT_FALSE(FileExists(L"\\utf8"));
+}
+
+// With CQ_DELIMITED_SAMPLE set (a host folder) the exports go there for Python's csv reader
+// (tests/export/check-delimited.sh): the UTF-8 and the ANSI comma-delimited file must read back as
+// the tab-delimited one, which loses nothing.
+TEST_F(CommandLineUtf8Export, WritesSamplesForCsvReader) {
+    TestFolder fallback(L"csv sample");
+    std::wstring base = fallback.Path();
+    if (const char* sample = std::getenv("CQ_DELIMITED_SAMPLE"))
+        base = HostPathToWindows(sample);
+    const struct {
+        const wchar_t* switches;
+        const wchar_t* file;
+    } exports[] = {
+        {L"/scomma", L"sample-utf8.csv"}, {L"/scomma", L"sample.csv"}, {L"/stab", L"sample.tab"}};
+    for (const auto& e : exports) {
+        std::wstring utf8 = std::wstring(e.file) == L"sample-utf8.csv" ? L" /utf8" : L"";
+        ProgramRun run = Run(std::wstring(e.switches) + L" " + Quoted(base + L"\\" + e.file) + utf8);
+        EXPECT_EQ(0u, run.exitCode) << WideToUtf8(e.file);
+        EXPECT_EQ(0, run.messageBoxes) << WideToUtf8(run.boxText);
+    }
+    ASSERT_TRUE(WriteWholeFile(base + L"\\sample.acp", std::to_string(GetACP())));
+    if (const char* acp = std::getenv("CQ_EXPECT_ACP")) {
+        EXPECT_EQ(std::to_string(GetACP()), acp);
+    }
+    // The reference holds the texts themselves.
+    std::string tab = ReadWholeFile(base + L"\\sample.tab");
+    for (const wchar_t* text : {L"\x54C8\x54C8\x54C8 \xD83D\xDE02\xD83D\xDE02", L"\x597D\xFF0C\x7684",
+                                L"\tsay \"hi\", \xFF02ok\xFF02\t", L"\"line one\r\nline two\""}) {
+        std::wstring wide(text);
+        EXPECT_TRUE(Contains(tab, std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)));
+    }
+    // The program wrote in the test's code page, which the reader is told.
+    std::string ansi = ReadWholeFile(base + L"\\sample.csv");
+    if (GetACP() == 936) {
+        EXPECT_TRUE(Contains(ansi, ",\xBA\xC3\xA3\xAC\xB5\xC4,"));
+    } else if (GetACP() == 1252) {
+        EXPECT_TRUE(Contains(ansi, ",\"?,?\","));
     }
 }
 

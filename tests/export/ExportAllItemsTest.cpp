@@ -33,7 +33,8 @@ const std::wstring kFrameStart =
 } // namespace
 
 // Every stored item in stored order, the visible columns of the layout in display order, the
-// byte-order mark for all but comma-delimited files, header and footer around the items.
+// byte-order mark for all but the ANSI comma-delimited files (EF BB BF for the UTF-8 ones), header
+// and footer around the items.
 TEST(ExportAllItems, WholeFiles) {
     std::wstring xmlDeclaration = L"<?xml version=\"1.0\"  encoding=\"UTF-16\" ?>\r\n";
     struct {
@@ -42,6 +43,7 @@ TEST(ExportAllItems, WholeFiles) {
     } cases[] = {
         {TabDelimited, kMark + Utf16(L"hi, \"you\"\tAnn\t\r\nx\tBo\t\r\n")},
         {CommaDelimited, "\"hi, \"\"you\"\"\",Ann\r\nx,Bo\r\n"},
+        {CommaDelimitedUtf8, "\xEF\xBB\xBF\"hi, \"\"you\"\"\",Ann\r\nx,Bo\r\n"},
         {Tabular, kMark + Utf16(L"hi, \"you Ann    \r\nx        Bo     \r\n")},
         {Xml, kMark + Utf16(xmlDeclaration + L"<test_log>\r\n"
                                              L"<item>\r\n<chat_text>hi, &quot;you&quot;</chat_text>\r\n"
@@ -100,6 +102,7 @@ TEST(ExportAllItems, EmptyListGivesMarkHeaderAndFooter) {
     } cases[] = {
         {Text, kMark},
         {CommaDelimited, ""},
+        {CommaDelimitedUtf8, "\xEF\xBB\xBF"},
         {Xml,
          kMark + Utf16(L"<?xml version=\"1.0\"  encoding=\"UTF-16\" ?>\r\n<test_log>\r\n</test_log>\r\n")},
         {HtmlHorizontal,
@@ -135,7 +138,8 @@ TEST(ExportSpeed, PrintsFigures) {
     }
     TestFolder folder(L"speed");
     std::wstring path = folder.File(L"speed.out");
-    for (int format : {Text, TabDelimited, Tabular, CommaDelimited, HtmlHorizontal, HtmlVertical, Xml}) {
+    for (int format :
+         {Text, TabDelimited, Tabular, CommaDelimited, HtmlHorizontal, HtmlVertical, Xml, CommaDelimitedUtf8}) {
         LARGE_INTEGER frequency, start, end;
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&start);

@@ -47,6 +47,11 @@ TEST(PlainLayouts, OneItemInEachFormat) {
          TabDelimited,
          L"\"abcdefg\n\"\t\"abcdefgh\t\"\t\x0001\x000B\x000C\x000E x\t\r\n"},
         {"tab, empty cells still end with a tab", {L"", L"", L""}, TabDelimited, L"\t\t\t\r\n"},
+        // A reader takes a cell that starts with a double quote for a quoted one: quoted too.
+        {"tab, a leading double quote quoted",
+         {L"\"hi\" there", L"x\"y", L"\""},
+         TabDelimited,
+         L"\"\"\"hi\"\" there\"\tx\"y\t\"\"\"\"\t\r\n"},
         {"tabular pads and cuts",
          {L"Bob", L"abcdef", L"\x4E2D\x6587"},
          Tabular,
@@ -122,6 +127,61 @@ TEST(PlainLayouts, UnmappedCharacterOnlyChangesInCommaDelimited) {
     EXPECT_EQ(WriteFirstItem(list, Tabular), Utf16(L"\x4E2D\x00E9  \r\n"));
 }
 
+// The system's best fit under code page 1252 turns the full-width comma into "," and U+FF02,
+// U+02BA and U+030E into a double quote: the field is quoted, and those quotes doubled, as the
+// bytes have it. A quote that the best fit makes takes its room in a cut field too.
+TEST(PlainLayouts, CommaFieldsAreQuotedOnTheConvertedBytes) {
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the expected bytes are those of code page 1252, the test command's locale";
+    struct {
+        std::initializer_list<std::wstring> cells;
+        std::string bytes;
+    } cases[] = {
+        {{L"\x597D\xFF0C\x7684", L"a\xFF02" L"b", L"\x02BA\x030E"}, "\"?,?\",\"a\"\"b\",\"\"\"\"\"\"\r\n"},
+        {{L"\xFF0C", L"\xFF02\xFF0C\"", L"plain \x00E9"}, "\",\",\"\"\",\"\"\",plain \xE9\r\n"},
+        {{std::wstring(8190, L'x') + L"\xFF02", L"", L""}, "\"" + std::string(8188, 'x') + "\",,\r\n"},
+        {{std::wstring(8189, L'x') + L"\xFF0C", L"", L""}, "\"" + std::string(8189, 'x') + "\",,\r\n"},
+    };
+    for (auto& c : cases) {
+        ExportTestList list(PlainColumns());
+        list.Add(c.cells);
+        EXPECT_EQ(WriteFirstItem(list, CommaDelimited), c.bytes);
+    }
+}
+
+// The UTF-8 form writes every character as it is (emoji, the full-width comma, a long message
+// whole), with the same quoting, separators and line end as the ANSI form.
+TEST(PlainLayouts, CommaDelimitedUtf8KeepsEveryCharacter) {
+    const std::wstring pair = L"\xD83D\xDE02"; // U+1F602, F0 9F 98 82
+    struct {
+        const char* name;
+        std::initializer_list<std::wstring> cells;
+        std::string bytes;
+    } cases[] = {
+        {"emoji and Chinese, bare",
+         {L"\x54C8\x54C8 " + pair + pair, L"", L"x"},
+         "\xE5\x93\x88\xE5\x93\x88 \xF0\x9F\x98\x82\xF0\x9F\x98\x82,,x\r\n"},
+        {"full-width comma and quote stay themselves and bare",
+         {L"\x597D\xFF0C\x7684", L"\xFF02", L"\x02BA"},
+         "\xE5\xA5\xBD\xEF\xBC\x8C\xE7\x9A\x84,\xEF\xBC\x82,\xCA\xBA\r\n"},
+        {"quoted as the ANSI form",
+         {L"a,b", L"say \"hi\" " + pair, L"line\r\nbreak"},
+         "\"a,b\",\"say \"\"hi\"\" \xF0\x9F\x98\x82\",\"line\r\nbreak\"\r\n"},
+        {"a surrogate without its partner", {L"a\xD83D" L"b", L"\xDE02", L""}, "a\xEF\xBF\xBD" "b,\xEF\xBF\xBD,\r\n"},
+        {"long cells whole, a pair across the conversion's chunks",
+         {L"," + std::wstring(9000, L'x'), std::wstring(2047, L'a') + pair + L"z", L""},
+         "\"," + std::string(9000, 'x') + "\"," + std::string(2047, 'a') + "\xF0\x9F\x98\x82z,\r\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportTestList list(PlainColumns());
+        list.Add(c.cells);
+        int result = 0;
+        EXPECT_EQ(WriteFirstItem(list, CommaDelimitedUtf8, &result), c.bytes);
+        EXPECT_EQ(result, 1);
+    }
+}
+
 TEST(PlainLayouts, ComposedLinesAndAnsiPiecesAreCutAt8191) {
     std::wstring longCell(9000, L'x');
     ExportTestList list({{L"Title", L"T", 9000, 1, nullptr}});
@@ -144,6 +204,10 @@ TEST(PlainLayouts, ComposedLinesAndAnsiPiecesAreCutAt8191) {
     });
     EXPECT_EQ(bytes,
               "\"" + std::string(8187, 'x') + "\"\"" + "\"\r\n" + "\"" + std::string(8188, 'x') + "\"\r\n");
+    // Nothing but double quotes: half the piece, each of them doubled.
+    ExportTestList quotes({{L"Title", L"T", 20, 1, nullptr}});
+    quotes.Add({std::wstring(9000, L'"')});
+    EXPECT_EQ(WriteFirstItem(quotes, CommaDelimited), "\"" + std::string(8188, '"') + "\"\r\n");
 }
 
 // A cut never splits a surrogate pair: the line, or the tabular cell, ends before it.
@@ -174,7 +238,7 @@ TEST(PlainLayouts, CutsKeepSurrogatePairsWhole) {
 TEST(PlainLayouts, UnknownFormatWritesNothingAndFails) {
     ExportTestList list(PlainColumns());
     list.Add({L"a", L"b", L"c"});
-    for (int format : {0, 8, -1}) {
+    for (int format : {0, 9, -1}) {
         int result = 1;
         EXPECT_EQ(WriteFirstItem(list, format, &result), "");
         EXPECT_EQ(result, 0);

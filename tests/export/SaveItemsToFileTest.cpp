@@ -72,6 +72,8 @@ TEST(SaveItemsToFile, SelectedRowsOnly) {
         {TabDelimited, false, kMark},
         {TabDelimited, true, ""},
         {CommaDelimited, false, ""},
+        {CommaDelimitedUtf8, false, "\xEF\xBB\xBF"},
+        {CommaDelimitedUtf8, true, ""},
         {Xml, false,
          kMark + Utf16(L"<?xml version=\"1.0\"  encoding=\"UTF-16\" ?>\r\n<test_log>\r\n</test_log>\r\n")},
     };

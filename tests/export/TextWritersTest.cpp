@@ -1,5 +1,7 @@
 #include "export/TextWriters.h"
 
+#include "export/CommaFields.h"
+
 #include "tests/export/ExportTestList.h"
 #include "tests/support/TestFolder.h"
 
@@ -132,13 +134,21 @@ TEST(AnsiCodePage936, PiecesAreCutBetweenCharacters) {
     struct {
         std::wstring text;
         std::string bytes;
-        bool quoted;
+        bool field; // written as a comma-delimited field, which quotes it
     } cases[] = {
         {han, ansi(han.substr(0, 4095)), false},               // 8190 bytes, not 8191
         {L"a" + han, ansi(L"a" + han.substr(0, 4095)), false}, // exactly 8191
-        {L"\"" + han + L"\"", ansi(L"\"" + han.substr(0, 4094)) + "\"", true},
+        // The quotes take room of their own: 8191 and 8190 bytes with them.
+        {L"," + han, "\"" + ansi(L"," + han.substr(0, 4094)) + "\"", true},
+        {L"\"" + han, "\"\"\"" + ansi(han.substr(0, 4093)) + "\"", true},
     };
     for (auto& c : cases) {
-        EXPECT_EQ(CaptureOutput([&](OutputFile& f) { WriteAnsiText(f, c.text.c_str(), c.quoted); }), c.bytes);
+        std::string bytes = CaptureOutput([&](OutputFile& f) {
+            if (c.field)
+                WriteAnsiField(f, c.text.c_str());
+            else
+                WriteAnsiText(f, c.text.c_str());
+        });
+        EXPECT_EQ(bytes, c.bytes);
     }
 }
