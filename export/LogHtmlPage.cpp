@@ -15,7 +15,7 @@ int WriteLogPageStart(ReportListView& list, OutputFile& file, int format, const 
                       bool rightToLeft) {
     WriteWideText(file, L"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n");
     wchar_t meta[kMetaTextSize] = L"";
-    if (charset && charset[0])
+    if (charset && IsCharsetName(charset))
         FormatText(meta, L"<meta http-equiv='content-type' content='text/html;charset=%s'>", charset);
     const wchar_t* rtl = rightToLeft ? L"<table dir=\"rtl\"><tr><td>\r\n" : L"";
     // The title and the credit text may come from the translation file, which the user writes.

@@ -61,6 +61,8 @@ void LoadLanguageFile() {
     state.rightToLeft =
         ReadLanguageValue(L"rtl", value, kLanguageValueSize) && std::wcstol(value, nullptr, 10) == 1;
     ReadLanguageValue(L"charset", state.charset, kCharsetSize);
+    if (!IsCharsetName(state.charset))
+        state.charset[0] = L'\0';
     ReadLanguageValue(L"TranslatorName", state.translatorName, kTranslatorNameSize);
     ReadLanguageValue(L"TranslatorURL", state.translatorUrl, kTranslatorUrlSize);
 }
@@ -72,6 +74,18 @@ void FreeLanguageFile() {
 
 const wchar_t* GetLanguageFilePath() {
     return state.path;
+}
+bool IsCharsetName(const wchar_t* text) {
+    if (!text[0])
+        return false;
+    for (const wchar_t* p = text; *p; ++p) {
+        wchar_t c = *p;
+        bool allowed = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                       c == L'-' || c == L'_' || c == L'.' || c == L':';
+        if (!allowed)
+            return false;
+    }
+    return true;
 }
 bool IsRightToLeft() {
     return state.rightToLeft;

@@ -38,6 +38,9 @@ bool MakeLanguageFilePath(wchar_t* path, int capacity);
 const wchar_t* GetLanguageFilePath();
 
 bool IsRightToLeft();
+// The charset value goes into a quoted attribute of the HTML page: only a name made of letters,
+// digits, "-", "_", "." and ":" is taken; anything else leaves the default (no charset).
+bool IsCharsetName(const wchar_t* text);
 const wchar_t* GetLanguageCharset();
 const wchar_t* GetTranslatorName();
 const wchar_t* GetTranslatorUrl();

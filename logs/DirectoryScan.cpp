@@ -20,8 +20,9 @@ bool DirectoryScan::Next() {
         return false;
     bool found = false;
     if (handle == INVALID_HANDLE_VALUE) {
-        if (searchPath[0]) {
-            handle = FindFirstFileW(searchPath, &entry);
+        wchar_t open[kLongPathSize];
+        if (searchPath[0] && MakeLongPath(open, searchPath)) {
+            handle = FindFirstFileW(open, &entry);
             found = handle != INVALID_HANDLE_VALUE;
         }
     } else {

@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
-constexpr int kScanPathLength = 322; // folder, search path and entry path, in characters
+#include "logs/LongPath.h"
+
+// Folder, search path and entry path, in characters: as long as the system allows.
+constexpr int kScanPathLength = kLongPathSize - 1;
 
 struct DirectoryScan {
     DirectoryScan(const wchar_t* folder, const wchar_t* pattern);

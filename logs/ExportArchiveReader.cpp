@@ -7,6 +7,7 @@
 #include "logs/DirectoryScan.h"
 #include "logs/ExportArchive.h"
 #include "logs/JoinPath.h"
+#include "logs/LongPath.h"
 #include "logs/ProfileLocator.h"
 #include "logs/SourceFile.h"
 
@@ -49,7 +50,7 @@ class WindowsArchiveFile : public ArchiveFile {
 };
 
 bool NamesFile(const wchar_t* path) {
-    DWORD attributes = GetFileAttributesW(path);
+    DWORD attributes = LongPathAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -80,7 +81,7 @@ bool ReadExportArchives(LogSink& sink, const wchar_t* folder) {
         ReadExportArchive(sink, folder);
         return true;
     }
-    wchar_t messagesPath[kMaxPath];
+    wchar_t messagesPath[kLongPathSize];
     if (JoinPath(messagesPath, folder, L"messages.json") && NamesFile(messagesPath))
         ReadExportPath(sink, messagesPath, MessagesOnly);
     DirectoryScan scan(folder, L"*.tar");

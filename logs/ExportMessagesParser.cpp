@@ -215,8 +215,10 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
             return false;
         if (skipDepth_ || depth_ >= kMaxFrames)
             return Skip();
-        if (depth_ == 0)
+        if (depth_ == 0) {
+            rootObject_ = true;
             return Push(RootFrame);
+        }
         Frame parent = frames_[depth_ - 1];
         if (parent == ConversationsFrame) {
             conversationId_.present = false;
@@ -256,6 +258,9 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
             open = open || frames_[i] == ConversationFrame;
         entries_.Finish(open, conversationId_.Get(), conversationName_.Get());
     }
+
+    // An export is one object; an array, a number or a text in its place is some other file.
+    bool RootWasObject() const { return rootObject_; }
 
   private:
     // The reader descends one call deeper for each nested value, and the handler is told of each
@@ -378,6 +383,7 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
     uint32_t skipDepth_ = 0;
     FieldKey key_ = NoKey;
     uint32_t position_ = 0;
+    bool rootObject_ = false;
 
     Field conversationId_;
     Field conversationName_;
@@ -423,7 +429,8 @@ bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, Lo
         whole = !reader
                      .Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(
                          stream, handler)
-                     .IsError();
+                     .IsError() &&
+                handler.RootWasObject();
         handler.Finish();
     }
     free(buffer);

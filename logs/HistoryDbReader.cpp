@@ -1,21 +1,45 @@
 #include "logs/HistoryDbReader.h"
 
+#include <windows.h>
+
 #include <sqlite3.h>
 
-#include "logs/PrivateDatabaseCopy.h"
-#include "logs/ProfileLocator.h"
+#include <cstring>
+
+#include "logs/LongPath.h"
+#include "logs/ReadOnlyWalVfs.h"
 
 namespace {
 
-// A path of kMaxPath UTF-16 units takes at most three UTF-8 bytes per unit.
-constexpr int kUtf8PathSize = kMaxPath * 3;
+// A path of kLongPathSize UTF-16 units takes at most three UTF-8 bytes per unit.
+constexpr int kUtf8PathSize = kLongPathSize * 3;
+constexpr int kQuerySize = 512;
+constexpr int kMaxQueryColumns = 9;
 
-const char kCallMembersQuery[] =
-    "SELECT id, call_name, identity, dispname, call_duration, type, status from CallMembers";
-const char kTransfersQuery[] = "SELECT id, type, partner_handle, partner_dispname, status, starttime, "
-                               "finishtime, filepath, filesize from Transfers";
-const char kMessagesQuery[] = "SELECT id, timestamp, author, from_dispname, body_xml, dialog_partner, "
-                              "chatname from Messages WHERE chatmsg_type = 3";
+// The columns each query reads, in the order the row readers take them. Clients of different
+// ages have different columns: one that a table lacks is read as NULL, so its rows stay.
+struct TableQuery {
+    const char* table;
+    const char* columns[kMaxQueryColumns];
+    const char* filterColumn; // rows are kept where it equals filterValue; null: every row
+    int filterValue;
+};
+
+const TableQuery kCallMembersQuery = {
+    "CallMembers",
+    {"id", "call_name", "identity", "dispname", "call_duration", "type", "status"},
+    nullptr,
+    0};
+const TableQuery kTransfersQuery = {"Transfers",
+                                    {"id", "type", "partner_handle", "partner_dispname", "status",
+                                     "starttime", "finishtime", "filepath", "filesize"},
+                                    nullptr,
+                                    0};
+const TableQuery kMessagesQuery = {
+    "Messages",
+    {"id", "timestamp", "author", "from_dispname", "body_xml", "dialog_partner", "chatname"},
+    "chatmsg_type",
+    3};
 
 // Client's codes in the type columns.
 constexpr int kCallTypeIncoming = 1;
@@ -70,15 +94,68 @@ void ReadMessage(sqlite3_stmt* row, LogItem& item) {
 
 enum QueryResult { QueryRead, QueryTableMissing, QueryFailed };
 
-// A query that cannot be prepared because a table or column is missing delivers nothing, and the
-// others still run. Any other failure (a file that is not a database or is damaged, a lock held
-// past the busy time-out) means the history could not be read, with the rows delivered so far kept.
-QueryResult RunQuery(sqlite3* db, const char* query, void (*readRow)(sqlite3_stmt*, LogItem&),
+// Appends within the query buffer; false when it would not fit.
+bool Append(char (&query)[kQuerySize], size_t& length, const char* text) {
+    size_t add = strlen(text);
+    if (length + add >= sizeof(query))
+        return false;
+    memcpy(query + length, text, add + 1);
+    length += add;
+    return true;
+}
+
+bool HasColumn(sqlite3_stmt* everything, const char* name) {
+    int count = sqlite3_column_count(everything);
+    for (int i = 0; i < count; i++) {
+        const char* column = sqlite3_column_name(everything, i);
+        if (column && sqlite3_stricmp(column, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The SELECT of the columns the table has, NULL in place of the others. The table's own columns
+// come from a statement over all of them, which is only prepared, never run.
+QueryResult BuildQuery(sqlite3* db, const TableQuery& spec, char (&query)[kQuerySize]) {
+    char all[kQuerySize];
+    size_t length = 0;
+    if (!Append(all, length, "SELECT * FROM ") || !Append(all, length, spec.table))
+        return QueryFailed;
+    sqlite3_stmt* everything = nullptr;
+    int rc = sqlite3_prepare(db, all, -1, &everything, nullptr);
+    if (!everything)
+        return rc == SQLITE_ERROR ? QueryTableMissing : QueryFailed;
+    length = 0;
+    bool fits = Append(query, length, "SELECT ");
+    for (int i = 0; i < kMaxQueryColumns && spec.columns[i] && fits; i++) {
+        const char* column = HasColumn(everything, spec.columns[i]) ? spec.columns[i] : "NULL";
+        fits = (i == 0 || Append(query, length, ", ")) && Append(query, length, column);
+    }
+    fits = fits && Append(query, length, " FROM ") && Append(query, length, spec.table);
+    if (fits && spec.filterColumn) {
+        char value[16];
+        sqlite3_snprintf(sizeof(value), value, " = %d", spec.filterValue);
+        const char* column = HasColumn(everything, spec.filterColumn) ? spec.filterColumn : "NULL";
+        fits =
+            Append(query, length, " WHERE ") && Append(query, length, column) && Append(query, length, value);
+    }
+    sqlite3_finalize(everything);
+    return fits ? QueryRead : QueryFailed;
+}
+
+// A missing table delivers nothing, and the others still run. Any other failure (a file that is
+// not a database or is damaged, a lock held past the busy time) means the history could not be
+// read, with the rows delivered so far kept.
+QueryResult RunQuery(sqlite3* db, const TableQuery& spec, void (*readRow)(sqlite3_stmt*, LogItem&),
                      LogSink& sink) {
+    char query[kQuerySize];
+    QueryResult built = BuildQuery(db, spec, query);
+    if (built != QueryRead)
+        return built;
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare(db, query, -1, &statement, nullptr);
     if (!statement)
-        return rc == SQLITE_ERROR ? QueryTableMissing : QueryFailed;
+        return QueryFailed;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         LogItem item;
         ClearLogItem(item);
@@ -103,22 +180,66 @@ QueryResult ReadMessages(sqlite3* db, LogSink& sink) {
 }
 
 // The client writing its database holds a lock for a moment: a busy database is retried this
-// long before it counts as unreadable.
-constexpr int kBusyTimeoutMs = 2000;
+// long in all, over every statement of the load, before it counts as unreadable.
+constexpr DWORD kBusyTimeoutMs = 2000;
+// SQLite's own steps between tries, in milliseconds.
+const DWORD kBusyDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+constexpr int kBusyDelayCount = sizeof(kBusyDelaysMs) / sizeof(kBusyDelaysMs[0]);
+
+struct BusyBudget {
+    DWORD waitedMs = 0;
+};
+
+// SQLite's busy time-out counts afresh for every statement, and a load prepares several, each
+// of which may meet the lock more than once: one budget for the whole load keeps the wait at two
+// seconds however many there are.
+int WaitWhileBusy(void* context, int count) {
+    auto* budget = static_cast<BusyBudget*>(context);
+    if (budget->waitedMs >= kBusyTimeoutMs)
+        return 0;
+    DWORD delay = kBusyDelaysMs[count < kBusyDelayCount ? count : kBusyDelayCount - 1];
+    DWORD left = kBusyTimeoutMs - budget->waitedMs;
+    if (delay > left)
+        delay = left;
+    DWORD start = GetTickCount();
+    Sleep(delay);
+    DWORD slept = GetTickCount() - start;
+    budget->waitedMs += slept > delay ? slept : delay;
+    return 1;
+}
+
+// Whether another process holds the file so that no reader may open it. SQLite would retry such
+// an open for over a second on its own; it is no lock that passes in a moment.
+bool HeldExclusively(const wchar_t* longPath) {
+    HANDLE file = CreateFileW(longPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
 
 bool ReadOpenDatabase(LogSink& sink, const wchar_t* path) {
+    wchar_t longPath[kLongPathSize];
+    if (!MakeLongPath(longPath, path) || HeldExclusively(longPath))
+        return false;
     char utf8Path[kUtf8PathSize];
-    if (WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8Path, kUtf8PathSize, nullptr, nullptr) == 0)
+    if (WideCharToMultiByte(CP_UTF8, 0, longPath, -1, utf8Path, kUtf8PathSize, nullptr, nullptr) == 0)
         return false;
     // Read-only: the profile belongs to the client. Nothing is created when the file has gone
-    // since the loader saw it, and a journal the client left behind is never rolled back by us.
+    // since the loader saw it, a journal the client left behind is never rolled back by us, and a
+    // WAL database is read in place (ReadOnlyWalVfs) without a -shm.
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(utf8Path, &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(utf8Path, &db, SQLITE_OPEN_READONLY, ReadOnlyWalVfsName());
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Closing would otherwise try to checkpoint the -wal into the database.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    BusyBudget budget;
+    sqlite3_busy_handler(db, WaitWhileBusy, &budget);
     // Each query stands on its own: a missing table does not keep the others from being read. A
     // database without any of the three tables (an empty file reads as one) holds no history.
     QueryResult results[] = {ReadCallMembers(db, sink), ReadTransfers(db, sink), ReadMessages(db, sink)};
@@ -136,15 +257,6 @@ bool ReadOpenDatabase(LogSink& sink, const wchar_t* path) {
 } // namespace
 
 void ReadDatabase(LogSink& sink, const wchar_t* path) {
-    bool read;
-    if (NeedsPrivateCopy(path)) {
-        // SQLite would create or change the -shm beside a WAL database, even for reading.
-        PrivateDatabaseCopy copy;
-        read = MakePrivateDatabaseCopy(path, copy) && ReadOpenDatabase(sink, copy.databasePath);
-        RemovePrivateDatabaseCopy(copy);
-    } else {
-        read = ReadOpenDatabase(sink, path);
-    }
-    if (!read)
+    if (!ReadOpenDatabase(sink, path))
         CountUnreadableSource(sink, path);
 }

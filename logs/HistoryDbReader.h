@@ -4,8 +4,9 @@
 
 #include "logs/LogItem.h"
 
-// path: the full path of the main.db file. A missing table or column only gives fewer items; a
-// database that cannot be opened or read (not a database, damaged, held by another process, busy
-// for more than two seconds) is counted with CountUnreadableSource, the items read so far kept.
-// A WAL database is read through a private copy, so nothing in the profile folder changes.
+// path: the full path of the main.db file, of any length. A missing table gives fewer items, a
+// missing column is read as NULL; a database that cannot be opened or read (not a database,
+// damaged, held by another process, busy for more than two seconds in all) is counted with
+// CountUnreadableSource, the items read so far kept. A WAL database is read in place with its
+// wal-index in memory, so nothing in the profile folder is created or changed.
 void ReadDatabase(LogSink& sink, const wchar_t* path);

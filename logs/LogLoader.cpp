@@ -9,6 +9,7 @@
 #include "logs/ExportArchiveReader.h"
 #include "logs/HistoryDbReader.h"
 #include "logs/JoinPath.h"
+#include "logs/LongPath.h"
 #include "logs/ProfileLocator.h"
 
 namespace {
@@ -42,17 +43,21 @@ bool KindOfDbbFile(const wchar_t* name, SourceKind& kind) {
 void LoadFolder(LogSink& sink, const wchar_t* folder) {
     sink.lockedFileCount = 0;
     // A folder that is not there (or a share that cannot be reached) is no empty history.
-    if (folder && folder[0] && GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) {
+    if (folder && folder[0] && LongPathAttributes(folder) == INVALID_FILE_ATTRIBUTES) {
         CountUnreadableSource(sink, folder);
         return;
     }
     // The client's data export, beside its own files or named instead of the folder.
     if (ReadExportArchives(sink, folder))
         return;
-    wchar_t databasePath[kMaxPath];
-    // A profile with main.db keeps its history there; its .dbb files are leftovers.
-    if (JoinPath(databasePath, folder, L"main.db") &&
-        GetFileAttributesW(databasePath) != INVALID_FILE_ATTRIBUTES) {
+    wchar_t databasePath[kLongPathSize];
+    // A profile with main.db keeps its history there; its .dbb files are leftovers. A folder
+    // whose files no path can reach holds history that cannot be read, not an empty one.
+    if (!JoinPath(databasePath, folder, L"main.db")) {
+        CountUnreadableSource(sink, folder);
+        return;
+    }
+    if (LongPathAttributes(databasePath) != INVALID_FILE_ATTRIBUTES) {
         ReadDatabase(sink, databasePath);
         return;
     }

@@ -9,6 +9,7 @@
 #include "logs/LogItem.h"
 
 // INVALID_HANDLE_VALUE when the file cannot be opened. A file that another process holds
-// exclusively is counted in the sink as a source that could not be read; any other failure
-// (a file that is not there) only skips it.
+// exclusively, or whose path is longer than the system takes, is counted in the sink as a source
+// that could not be read; any other failure (a file that is not there) only skips it. Paths past
+// the classic 259 characters are opened in their "\\?\" form.
 HANDLE OpenSourceFile(LogSink& sink, const wchar_t* path, DWORD flagsAndAttributes);

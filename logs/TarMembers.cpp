@@ -77,32 +77,115 @@ bool IsFileType(char type) {
     return type == '0' || type == 0 || type == '7';
 }
 
-// The "path" record of a pax header's data ("27 path=some/long/name\n").
-bool FindPaxPath(const char* data, size_t size, char* out, size_t capacity) {
-    size_t at = 0;
-    while (at < size) {
-        size_t length = 0;
-        size_t i = at;
-        for (; i < size && data[i] >= '0' && data[i] <= '9'; i++) {
-            length = length * 10 + static_cast<size_t>(data[i] - '0');
-            if (length > size)
+// A member's data read from its start a block at a time, for names that run past any buffer.
+struct DataReader {
+    ArchiveFile& file;
+    uint64_t at;
+    uint64_t left;
+    uint8_t block[kTarBlockSize];
+    uint32_t have = 0;
+    uint32_t next = 0;
+
+    // False at the end of the data, or where the file ends before it.
+    bool Next(char& byte) {
+        if (next == have) {
+            if (left == 0)
+                return false;
+            uint32_t want = left < kTarBlockSize ? static_cast<uint32_t>(left) : kTarBlockSize;
+            have = file.ReadAt(at, block, want);
+            next = 0;
+            at += have;
+            left = have == want ? left - have : 0;
+            if (have == 0)
                 return false;
         }
-        if (i >= size || data[i] != ' ' || length <= i - at + 1 || at + length > size)
-            return false;
-        const char* record = data + i + 1;
-        size_t recordSize = at + length - (i + 1);
-        if (recordSize > 5 && memcmp(record, "path=", 5) == 0) {
-            size_t valueSize = recordSize - 5 - (record[recordSize - 1] == '\n' ? 1 : 0);
-            if (valueSize >= capacity)
-                valueSize = capacity - 1;
-            memcpy(out, record + 5, valueSize);
-            out[valueSize] = 0;
-            return true;
-        }
-        at += length;
+        byte = static_cast<char>(block[next++]);
+        return true;
     }
-    return false;
+};
+
+// The last part of a name as its bytes come: only what follows the latest "/" is held, so a name
+// of any length is matched by its end. A last part longer than the buffer is marked, not cut.
+struct NameEnd {
+    char text[kTarNameCapacity];
+    size_t length = 0;
+    bool overflow = false;
+
+    void Restart() {
+        length = 0;
+        overflow = false;
+    }
+    void Add(char c) {
+        if (c == '/') {
+            Restart();
+        } else if (length + 1 < sizeof(text)) {
+            text[length++] = c;
+        } else {
+            overflow = true;
+        }
+    }
+    // The held last part (the empty text when it did not fit, which matches no member).
+    void CopyTo(char* out, size_t capacity) const {
+        size_t n = overflow || length >= capacity ? 0 : length;
+        memcpy(out, text, n);
+        out[n] = 0;
+    }
+};
+
+// A GNU long name: the data up to its first zero byte.
+void ReadLongName(DataReader& data, NameEnd& name) {
+    char c;
+    while (data.Next(c) && c != 0)
+        name.Add(c);
+}
+
+constexpr size_t kMaxPaxLengthDigits = 19; // keeps a record's length within 64 bits
+
+// The "path" record of a pax header's data ("27 path=some/long/name\n"), the last one when there
+// are several. False when there is none or the records are damaged.
+bool ReadPaxPath(DataReader& data, NameEnd& path) {
+    static const char kPathKey[] = "path=";
+    constexpr size_t kPathKeyLength = sizeof(kPathKey) - 1;
+    bool found = false;
+    char c;
+    while (data.Next(c)) {
+        uint64_t length = 0;
+        uint64_t used = 0;
+        for (; c >= '0' && c <= '9'; used++) {
+            if (used == kMaxPaxLengthDigits)
+                return false;
+            length = length * 10 + static_cast<uint64_t>(c - '0');
+            if (!data.Next(c))
+                return false;
+        }
+        if (used == 0 || c != ' ' || length <= used + 1)
+            return false;
+        used++;
+        // The keyword, matched against "path=" as it comes; the value follows its "=".
+        size_t matched = 0;
+        bool isPath = true;
+        bool inValue = false;
+        while (!inValue && used < length) {
+            if (!data.Next(c))
+                return false;
+            used++;
+            isPath = isPath && matched < kPathKeyLength && c == kPathKey[matched];
+            matched++;
+            inValue = c == '=';
+        }
+        isPath = isPath && inValue && matched == kPathKeyLength;
+        if (isPath)
+            path.Restart();
+        // The record's last byte is its newline, which is no part of the value.
+        for (; used < length; used++) {
+            if (!data.Next(c))
+                return false;
+            if (isPath && !(used + 1 == length && c == '\n'))
+                path.Add(c);
+        }
+        found = found || isPath;
+    }
+    return found;
 }
 
 } // namespace
@@ -178,17 +261,15 @@ TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
 
         if (header.type == 'L' || header.type == 'x') {
             // The name of the next member, longer than its own header can hold.
-            char names[kTarNameCapacity];
-            uint32_t want = header.size < sizeof(names) - 1 ? static_cast<uint32_t>(header.size)
-                                                            : static_cast<uint32_t>(sizeof(names) - 1);
-            uint32_t read = file.ReadAt(data, names, want);
-            names[read] = 0;
+            DataReader reader{file, data, header.size, {}};
+            NameEnd nameEnd;
             if (header.type == 'L') {
-                memcpy(longName, names, read + 1);
+                ReadLongName(reader, nameEnd);
                 haveLongName = true;
             } else {
-                haveLongName = FindPaxPath(names, read, longName, sizeof(longName));
+                haveLongName = ReadPaxPath(reader, nameEnd);
             }
+            nameEnd.CopyTo(longName, sizeof(longName));
         } else {
             const char* name = haveLongName ? longName : header.name;
             if (IsFileType(header.type) && IsMessagesJsonName(name) && !found(data, header.size, context))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "tests/app/ProgramRun.h"
 #include "tests/support/DbbWriter.h"
+#include "tests/support/ExportArchiveWriter.h"
 #include "tests/support/MainDbBuilder.h"
 #include "tests/support/TestFolder.h"
 
@@ -573,6 +575,303 @@ TEST_F(CommandLineUtf8Export, WritesSamplesForCsvReader) {
         EXPECT_TRUE(Contains(ansi, ",\xBA\xC3\xA3\xAC\xB5\xC4,"));
     } else if (GetACP() == 1252) {
         EXPECT_TRUE(Contains(ansi, ",\"?,?\","));
+    }
+}
+
+// ---- History that once came out empty without a word: logs folders past 259 characters, export
+// archives with long member paths, a messages.json that is no export object, tables without some
+// columns, a hostile charset in the translation file, and a database held by another process.
+
+// The "\\?\" form, for the fixtures whose paths pass what the plain file functions take.
+std::wstring LongForm(const std::wstring& absolutePath) {
+    return L"\\\\?\\" + absolutePath;
+}
+
+bool WriteLongFile(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// Rows of a tab-delimited export: one line each, no header.
+size_t TabRows(const std::string& tab) {
+    size_t rows = 0;
+    for (size_t at = tab.find(Utf16("\r\n")); at != std::string::npos; at = tab.find(Utf16("\r\n"), at + 4))
+        rows++;
+    return rows;
+}
+
+std::string TwentyTwoMessages() {
+    std::string sql;
+    for (int i = 1; i <= 22; i++)
+        sql += "INSERT INTO Messages (id, timestamp, author, body_xml, chatmsg_type) VALUES (" +
+               std::to_string(i) + ", 1372109000, 'author', 'row text', 3);";
+    return sql;
+}
+
+// Folders below base, each name at most 100 characters, until the whole path is length long.
+// Returns every level, the deepest last.
+std::vector<std::wstring> NestedFolders(const std::wstring& base, size_t length) {
+    std::vector<std::wstring> levels;
+    std::wstring path = base;
+    while (path.size() < length) {
+        size_t left = length - path.size() - 1;
+        size_t name = left > 100 ? (left - 100 < 2 ? 97 : 100) : left;
+        path += L"\\" + std::wstring(name, static_cast<wchar_t>(L'a' + levels.size()));
+        levels.push_back(path);
+    }
+    return levels;
+}
+
+TEST(CommandLineExportLongPaths, ReadsLogsFoldersPastTheClassicLimit) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder base(L"long");
+    TestFolder source(L"source");
+    ASSERT_TRUE(BuildMainDb(source.File(L"main.db"), "PRAGMA journal_mode=DELETE;" + TwentyTwoMessages()));
+    const std::string database = source.Read(L"main.db");
+    std::string records;
+    for (uint32_t i = 1; i <= 22; i++)
+        records += DbbRecord(i, DbbText(1000, "author") + DbbText(1020, "row text"));
+    JsonMessage message;
+    message.content = "row text";
+    std::vector<std::string> messages;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 22; i++)
+        ids.push_back(std::to_string(1700000000100 + i));
+    for (const std::string& id : ids) {
+        message.id = id.c_str();
+        messages.push_back(MessageJson(message));
+    }
+    const std::string json = ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "A", messages)});
+
+    const struct {
+        size_t folderLength;
+        const wchar_t* file;
+        const std::string* bytes;
+    } cases[] = {
+        {250, L"main.db", &database},       {255, L"main.db", &database},   {259, L"main.db", &database},
+        {250, L"chatmsg256.dbb", &records}, {255, L"messages.json", &json},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.folderLength) + " " + WideToUtf8(c.file));
+        TestFolder root(L"r");
+        std::vector<std::wstring> levels = NestedFolders(root.Path(), c.folderLength);
+        for (const std::wstring& level : levels)
+            ASSERT_TRUE(CreateDirectoryW(LongForm(level).c_str(), nullptr));
+        const std::wstring folder = levels.back();
+        ASSERT_EQ(c.folderLength, folder.size());
+        const std::wstring file = folder + L"\\" + c.file;
+        ASSERT_TRUE(WriteLongFile(file, *c.bytes));
+        std::wstring out = output.File(L"long.tab");
+        ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(folder));
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(0, run.messageBoxes) << WideToUtf8(run.boxText);
+        EXPECT_EQ(22u, TabRows(ReadWholeFile(out)));
+        DeleteFileW(LongForm(file).c_str());
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+            RemoveDirectoryW(LongForm(*level).c_str());
+    }
+
+    // The logs folder holds 259 characters: one of 300 is cut there, names no folder, and counts as
+    // one that cannot be reached rather than as an empty history.
+    TestFolder root(L"r");
+    std::vector<std::wstring> levels = NestedFolders(root.Path(), 300);
+    for (const std::wstring& level : levels)
+        ASSERT_TRUE(CreateDirectoryW(LongForm(level).c_str(), nullptr));
+    const std::wstring folder = levels.back();
+    ASSERT_TRUE(WriteLongFile(folder + L"\\main.db", database));
+    const std::wstring cut = folder.substr(0, 259);
+    ASSERT_EQ(GetFileAttributesW(LongForm(cut).c_str()), INVALID_FILE_ATTRIBUTES);
+    std::wstring out = output.File(L"cut.tab");
+    ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(folder));
+    EXPECT_EQ(3u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+    EXPECT_NE(run.boxText.find(cut), std::wstring::npos) << WideToUtf8(run.boxText);
+    DeleteFileW(LongForm(folder + L"\\main.db").c_str());
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        RemoveDirectoryW(LongForm(*level).c_str());
+}
+
+// A tar member path with its pax record length counted in its own digits.
+std::string PaxPathRecord(const std::string& path) {
+    std::string body = " path=" + path + "\n";
+    size_t length = body.size() + 1;
+    while (std::to_string(length).size() + body.size() != length)
+        length++;
+    return std::to_string(length) + body;
+}
+
+TEST(CommandLineExportOddSources, EveryRowOrAWarning) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    std::string deep;
+    while (deep.size() < 10000 - 14)
+        deep += std::string(99, 'd') + "/";
+    deep.resize(10000 - 14);
+    const std::string deepPath = deep + "/messages.json";
+    JsonMessage message;
+    message.content = "archived text";
+    const std::string json =
+        ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "A", {MessageJson(message)})});
+    const std::string chat =
+        "INSERT INTO Messages (id, timestamp, author, chatname, chatmsg_type) VALUES"
+        " (1, 1372109000, 'first.author', '#c/$1', 3), (2, 1372109001, 'second.author', '#c/$1', 3);"
+        "INSERT INTO CallMembers (id, identity, type, call_name) VALUES (3, 'caller.in', 1, '1-1');";
+    const struct {
+        const char* what;
+        const wchar_t* file;
+        std::string bytes; // a main.db is built from this SQL when file is main.db
+        unsigned long exitCode;
+        std::vector<std::string> markers; // each must be in the export
+    } cases[] = {
+        {"tar, GNU long name of 10,000 characters",
+         L"8_live_x_export.tar",
+         TarArchive({{"././@LongLink", deepPath + '\0', 'L'}, {deepPath.substr(0, 100), json}}),
+         0,
+         {"archived text"}},
+        {"tar, pax path of 10,000 characters",
+         L"8_live_x_export.tar",
+         TarArchive({{"PaxHeaders/x", PaxPathRecord(deepPath), 'x'}, {"truncated", json}}),
+         0,
+         {"archived text"}},
+        {"messages.json whose top level is an array", L"messages.json", "[" + json + "]", 3, {}},
+        {"messages.json that is a number", L"messages.json", "12345", 3, {}},
+        {"Messages without body_xml",
+         L"main.db",
+         "CREATE TABLE Messages (id INTEGER, timestamp INTEGER, author TEXT, from_dispname TEXT,"
+         " dialog_partner TEXT, chatname TEXT, chatmsg_type INTEGER);"
+         "CREATE TABLE CallMembers (id INTEGER, call_name TEXT, identity TEXT, dispname TEXT,"
+         " call_duration INTEGER, type INTEGER, status INTEGER);" +
+             chat,
+         0,
+         {"first.author", "second.author", "caller.in"}},
+        {"Messages without dialog_partner",
+         L"main.db",
+         "CREATE TABLE Messages (id INTEGER, timestamp INTEGER, author TEXT, from_dispname TEXT,"
+         " body_xml TEXT, chatname TEXT, chatmsg_type INTEGER);"
+         "CREATE TABLE CallMembers (id INTEGER, call_name TEXT, identity TEXT, dispname TEXT,"
+         " call_duration INTEGER, type INTEGER, status INTEGER);" +
+             chat,
+         0,
+         {"first.author", "second.author", "caller.in"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder profile(L"odd");
+        const std::wstring file = profile.File(c.file);
+        if (std::wstring(c.file) == L"main.db") {
+            ASSERT_TRUE(BuildDatabase(file, c.bytes));
+        } else {
+            ASSERT_TRUE(WriteWholeFile(file, c.bytes));
+        }
+        const std::string before = ReadWholeFile(file);
+        std::wstring out = output.File(L"odd.tab");
+        ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(profile.Path()));
+        EXPECT_EQ(c.exitCode, run.exitCode);
+        if (c.exitCode == 3) {
+            EXPECT_EQ(1, run.messageBoxes);
+            EXPECT_NE(run.boxText.find(file), std::wstring::npos) << WideToUtf8(run.boxText);
+        } else {
+            EXPECT_EQ(0, run.messageBoxes) << WideToUtf8(run.boxText);
+        }
+        std::string tab = ReadWholeFile(out);
+        EXPECT_EQ(c.markers.size(), TabRows(tab));
+        for (const std::string& marker : c.markers)
+            EXPECT_TRUE(Contains(tab, Utf16(marker.c_str()))) << marker;
+        EXPECT_TRUE(ReadWholeFile(file) == before);
+    }
+}
+
+// The charset of the translation file lands in a single-quoted attribute of the HTML page.
+TEST(CommandLineExportCharset, OnlyACharsetNameReachesThePage) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder profile(L"profile");
+    ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kProfileSql));
+    const struct {
+        const wchar_t* charset;
+        const char* meta; // expected in the page, or null: no meta element at all
+    } cases[] = {
+        {L"utf-8", "<meta http-equiv='content-type' content='text/html;charset=utf-8'>"},
+        {L"utf-8'><script>alert(1)</script><meta x='", nullptr},
+        {L"big5' http-equiv='refresh", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.charset));
+        ASSERT_TRUE(WriteWholeFile(program.File(L"Chronoquaint_lng.ini"),
+                                   Utf16FileBytes(std::wstring(L"[general]\ncharset=") + c.charset + L"\n")));
+        std::wstring out = output.File(L"page.html");
+        ProgramRun run = program.Run(L"/shtml " + Quoted(out) + L" /logsfolder " + Quoted(profile.Path()));
+        EXPECT_EQ(0u, run.exitCode);
+        std::string page = ReadWholeFile(out);
+        EXPECT_TRUE(Contains(page, Utf16("message body marker")));
+        EXPECT_FALSE(Contains(page, Utf16("<script")));
+        EXPECT_FALSE(Contains(page, Utf16("refresh")));
+        if (c.meta) {
+            EXPECT_TRUE(Contains(page, Utf16(c.meta)));
+        } else {
+            EXPECT_FALSE(Contains(page, Utf16("<meta")));
+        }
+    }
+}
+
+// A database another process holds: the export ends with exit 3 and its warning after at most
+// the two-second busy time in all. The time is printed, not asserted: a busy machine stretches it.
+TEST(CommandLineExportLocked, EndsAfterTheBusyTimeAndSaysSo) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder profile(L"locked");
+    std::wstring db = profile.File(L"main.db");
+    ASSERT_TRUE(BuildMainDb(db, std::string("PRAGMA journal_mode=DELETE;") + kProfileSql));
+    enum Hold { Nothing, FileHeldAlone, ExclusiveTransaction };
+    const struct {
+        const char* what;
+        Hold hold;
+    } cases[] = {
+        {"not held", Nothing},
+        {"file opened without sharing", FileHeldAlone},
+        {"exclusive transaction", ExclusiveTransaction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        sqlite3* locker = nullptr;
+        if (c.hold == FileHeldAlone) {
+            holder = CreateFileW(db.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        } else if (c.hold == ExclusiveTransaction) {
+            ASSERT_EQ(sqlite3_open_v2(WideToUtf8(db).c_str(), &locker, SQLITE_OPEN_READWRITE, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        ULONGLONG start = GetTickCount64();
+        ProgramRun run = program.Run(L"/stab " + Quoted(output.File(L"locked.tab")) + L" /logsfolder " +
+                                     Quoted(profile.Path()));
+        ULONGLONG elapsed = GetTickCount64() - start;
+        if (holder != INVALID_HANDLE_VALUE)
+            CloseHandle(holder);
+        if (locker) {
+            sqlite3_exec(locker, "ROLLBACK;", nullptr, nullptr, nullptr);
+            sqlite3_close(locker);
+        }
+        std::printf("[ locked database ] %s: the export ended after %llu ms\n", c.what, elapsed);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(c.hold == Nothing ? 0u : 3u, run.exitCode);
+        EXPECT_EQ(c.hold == Nothing ? 0 : 1, run.messageBoxes);
+        if (c.hold != Nothing) {
+            EXPECT_NE(run.boxText.find(db), std::wstring::npos) << WideToUtf8(run.boxText);
+        }
     }
 }
 

@@ -110,6 +110,30 @@ TEST_F(LanguageFileTest, GeneralTextsAreCutToTheirSizes) {
     EXPECT_EQ(std::wstring(254, L'u'), GetTranslatorUrl());
 }
 
+// The charset lands in a single-quoted attribute of the HTML page: only a name is taken.
+TEST_F(LanguageFileTest, CharsetIsTakenOnlyWhenItIsAName) {
+    const struct {
+        const wchar_t* value;
+        const wchar_t* taken;
+    } cases[] = {
+        {L"utf-8", L"utf-8"},
+        {L"ISO_8859-1:1987", L"ISO_8859-1:1987"},
+        {L"x.mac.Chinese_Simp", L"x.mac.Chinese_Simp"},
+        {L"utf-8'><script>alert(1)</script>", L""},
+        {L"big5' onload='x", L""},
+        {L"gb2312\"", L""},
+        {L"utf 8", L""},
+        {L"utf-8;x", L""},
+        {L"汉字", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        FreeLanguageFile();
+        LoadUtf16(std::wstring(L"[general]\ncharset=") + c.value + L"\n");
+        EXPECT_STREQ(c.taken, GetLanguageCharset()) << testing::PrintToString(std::wstring(c.value));
+    }
+}
+
 TEST_F(LanguageFileTest, AnsiFileIsReadInTheSystemCodePage) {
     // The tests run with code page 1252, where 0xE9 is "é".
     ASSERT_EQ(1252u, GetACP());

@@ -70,7 +70,12 @@ TEST(ExportBadInput, DamagedOrStrangeDocuments) {
         {"garbage after the first half", firstHalf + "}}]]{{[[::,,\"\"\"", 1, 6, false},
         {"a zero byte in the middle", firstHalf + std::string(1, '\0') + good.substr(good.size() / 2), 1, 6,
          false},
-        {"an array at the root", "[" + good + "]", 0, 0, true},
+        // Whatever its top level holds, a file that is no export object cannot be read as one.
+        {"an array at the root", "[" + good + "]", 0, 0, false},
+        {"an empty array at the root", "[]", 0, 0, false},
+        {"a number at the root", "12345", 0, 0, false},
+        {"a text at the root", "\"messages\"", 0, 0, false},
+        {"an empty object at the root", "{}", 0, 0, true},
         {"conversations as an object",
          "{\"userId\":\"8:me\",\"conversations\":{\"a\":" +
              ConversationJson("8:a", "A", {MessageJson(JsonMessage())}) + "}}",

@@ -135,6 +135,43 @@ TEST(HistoryDbReader, QueriesRunInOrderAndEachStandsAlone) {
     }
 }
 
+// Clients of other ages lack some of the columns read: those read as NULL and every row stays.
+TEST(HistoryDbReader, MissingColumnsReadAsNull) {
+    const struct {
+        const char* what;
+        std::string sql;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Messages without body_xml",
+         "CREATE TABLE Messages (id INTEGER, timestamp INTEGER, author TEXT, from_dispname TEXT,"
+         " dialog_partner TEXT, chatname TEXT, chatmsg_type INTEGER);"
+         "INSERT INTO Messages (id, timestamp, author, chatname, chatmsg_type) VALUES (1, 5, 'ann', '#c', 3),"
+         " (2, 6, 'bob', '#c', 3), (3, 7, 'sys', '#c', 4);",
+         {"id=1 type=3 time=5 user=ann chat=#c", "id=2 type=3 time=6 user=bob chat=#c"}},
+        {"Messages without dialog_partner",
+         "CREATE TABLE Messages (id INTEGER, timestamp INTEGER, author TEXT, from_dispname TEXT,"
+         " body_xml TEXT, chatname TEXT, chatmsg_type INTEGER);"
+         "INSERT INTO Messages (id, timestamp, author, body_xml, chatmsg_type) VALUES (1, 5, 'ann', 'hi', "
+         "3);",
+         {"id=1 type=3 time=5 user=ann message=hi"}},
+        {"MESSAGES with columns in another case and order",
+         "CREATE TABLE MESSAGES (CHATMSG_TYPE INTEGER, Body_Xml TEXT, ID INTEGER);"
+         "INSERT INTO Messages (id, body_xml, chatmsg_type) VALUES (9, 'hi', 3);",
+         {"id=9 type=3 time=0 message=hi"}},
+        {"CallMembers without call_name and Transfers with only id and type",
+         "CREATE TABLE CallMembers (id INTEGER, identity TEXT, type INTEGER);"
+         "CREATE TABLE Transfers (id INTEGER, type INTEGER);"
+         "INSERT INTO CallMembers (id, identity, type) VALUES (1, 'bob', 2);"
+         "INSERT INTO Transfers (id, type) VALUES (2, 1);",
+         {"id=1 type=2 user=bob", "id=2 type=5 time=0"}},
+    };
+    TestFolder folder;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(BuildDatabase(folder.File(L"main.db"), c.sql)) << c.what;
+        EXPECT_EQ(Read(folder.File(L"main.db")), c.expected) << c.what;
+    }
+}
+
 TEST(HistoryDbReader, FilesThatAreNoDatabaseGiveNothing) {
     TestFolder folder;
     const struct {
@@ -237,7 +274,22 @@ TEST(HistoryDbReader, ReadsAWalProfileWithoutTouchingIt) {
     auto before = Snapshot(profile);
     EXPECT_EQ(Read(path).size(), 27u);
     EXPECT_EQ(Snapshot(profile), before);
+    // The client gone without its -shm, its -wal still holding the rows: read in place as well.
+    const std::string database = profile.Read(L"main.db");
+    const std::string wal = profile.Read(L"main.db-wal");
     sqlite3_close(client);
+    TestFolder crashed;
+    ASSERT_TRUE(crashed.Write(L"main.db", database));
+    ASSERT_TRUE(crashed.Write(L"main.db-wal", wal));
+    auto crashedBefore = Snapshot(crashed);
+    EXPECT_EQ(Read(crashed.File(L"main.db")).size(), 27u);
+    EXPECT_EQ(Snapshot(crashed), crashedBefore);
+    // A database in WAL mode with no -wal at all: what it holds is read, and no -wal is made.
+    TestFolder checkpointed;
+    ASSERT_TRUE(checkpointed.Write(L"main.db", profile.Read(L"main.db")));
+    ASSERT_EQ(checkpointed.Read(L"main.db")[18], 2);
+    EXPECT_EQ(Read(checkpointed.File(L"main.db")).size(), 27u);
+    EXPECT_EQ(Snapshot(checkpointed).size(), 1u);
 
     // The client gone with a -wal left behind, and no -shm: none is made.
     TestFolder left;

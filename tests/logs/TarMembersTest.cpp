@@ -50,6 +50,12 @@ std::string PaxMember(const std::string& name, const std::string& data) {
 
 TEST(TarMembers, FindsMessagesJsonAtAnyDepth) {
     std::string longFolder(120, 'f');
+    // A path of 10,000 characters, deeper than any name buffer: only its end decides.
+    std::string deepFolder;
+    while (deepFolder.size() < 10000 - 14)
+        deepFolder += std::string(99, 'd') + "/";
+    deepFolder.resize(10000 - 14);
+    const std::string deepPath = deepFolder + "/messages.json";
     const struct {
         const char* what;
         std::string archive;
@@ -70,6 +76,19 @@ TEST(TarMembers, FindsMessagesJsonAtAnyDepth) {
          {"one", "two"}},
         {"a GNU long name", LongNameMember(longFolder + "/messages.json", OneMessage("long")), {"long"}},
         {"a pax path", PaxMember(longFolder + "/messages.json", OneMessage("pax")), {"pax"}},
+        {"a GNU long name of 10,000 characters",
+         LongNameMember(deepPath, OneMessage("deep long")),
+         {"deep long"}},
+        {"a pax path of 10,000 characters", PaxMember(deepPath, OneMessage("deep pax")), {"deep pax"}},
+        {"a pax path record after a long one",
+         TarArchive({{"PaxHeaders/x",
+                      "24 comment=" + std::string(12, 'c') + "\n" + "24 path=a/messages.json\n", 'x'},
+                     {"truncated", OneMessage("after comment")}}),
+         {"after comment"}},
+        {"a last part longer than any buffer",
+         LongNameMember(std::string(3000, 'm') + "messages.json", OneMessage("no")),
+         {}},
+        {"a long path that ends elsewhere", PaxMember(deepPath + "/x", OneMessage("no")), {}},
         {"none",
          TarArchive({{"endpoints.json", "[]"},
                      {"messages.json.bak", OneMessage("no")},
