@@ -2,14 +2,14 @@
 # One-file-per-conversation benchmark: the command-line export of the large demo profile (the same
 # one tools/export-bench.sh uses) as one HTML file (/shtml) and split by conversation
 # (/shtml <folder> /split), alternating under Wine, then the same pair on a copy of that profile
-# whose chats are spread over many conversations (CQ_BENCH_CHATS, default 200,000), where
+# whose chats are spread over many conversations (CQ_BENCH_CHATS, default 2,000), where
 # the split's cost is the files themselves. Prints the median times and their ratios; never
 # fails on time. CQ_BENCH_RUNS sets the rounds (default 3); CQ_BENCH_CHATS=0 skips the second pair.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
 runs="${CQ_BENCH_RUNS:-3}"
-chats="${CQ_BENCH_CHATS:-200000}"
+chats="${CQ_BENCH_CHATS:-2000}"
 cd "$root"
 
 bash tools/build.sh "$build" Chronoquaint
@@ -20,7 +20,7 @@ mkdir -p "$bench"
 source tools/bench-profile.sh
 make_bench_profile "$profile" 1000000 100000 100000
 
-many="$bench/profile-many-chats"
+many="$bench/profile-$chats-chats"
 if [ "$chats" -gt 0 ] && [ ! -f "$many/main.db" ]; then
     echo "Copying the profile with its messages spread over $chats chats into $many"
     mkdir -p "$many"
@@ -81,6 +81,6 @@ bench_pair() {
 
 bench_pair "profile" "$profile"
 if [ "$chats" -gt 0 ]; then
-    bench_pair "many chats" "$many"
+    bench_pair "$chats chats" "$many"
 fi
 rm -rf "$bench/split-folder" "$bench/split-single.html"
