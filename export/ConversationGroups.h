@@ -32,7 +32,7 @@ struct ConversationGroups {
     int groupCount = 0;
 };
 
-// Groups count rows of the log list (each exactly once, none left out); groups come in the order of their keys.
-// False when memory runs out (nothing is then held).
+// Groups count rows of the log list (each exactly once, none left out); groups come in the order of their
+// keys. False when memory runs out (nothing is then held).
 bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups& groups);
 void FreeConversationGroups(ConversationGroups& groups);

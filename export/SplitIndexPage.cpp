@@ -52,7 +52,8 @@ int WriteHeaderRow(LogListView& list, OutputFile& file, int total) {
     TextBuffer text;
     int ok = 1;
     for (const wchar_t* heading : headings)
-        ok = WriteFormattedMarkupLine(file, L"<th>%s%s%s\r\n", fontOpen, EscapeTitle(heading, text), fontClose);
+        ok = WriteFormattedMarkupLine(file, L"<th>%s%s%s\r\n", fontOpen, EscapeTitle(heading, text),
+                                      fontClose);
     ok = WriteFormattedMarkupLine(file, L"<th colspan=\"2\">%s%s%s\r\n", fontOpen,
                                   EscapeTitle(GetString(IDS_COLUMN_ACTION_TIME), text), fontClose);
     text.Free();
@@ -80,8 +81,8 @@ bool MakeFileLink(const wchar_t* fileName, TextBuffer& link) {
 int WriteSplitIndexPage(LogListView& list, const wchar_t* path, const ConversationGroups& groups,
                         const StringList& fileNames) {
     // Listed by file name, as a folder window lists the files.
-    int* rows = static_cast<int*>(std::malloc(static_cast<size_t>(groups.groupCount ? groups.groupCount : 1) *
-                                              sizeof(int)));
+    int* rows = static_cast<int*>(
+        std::malloc(static_cast<size_t>(groups.groupCount ? groups.groupCount : 1) * sizeof(int)));
     if (!rows) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
@@ -92,8 +93,8 @@ int WriteSplitIndexPage(LogListView& list, const wchar_t* path, const Conversati
         total += groups.groups[g].count;
     }
     std::sort(rows, rows + groups.groupCount, [&](int a, int b) {
-        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, fileNames.Get(a), -1, fileNames.Get(b), -1) ==
-               CSTR_LESS_THAN;
+        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, fileNames.Get(a), -1, fileNames.Get(b),
+                              -1) == CSTR_LESS_THAN;
     });
 
     OutputFile file;

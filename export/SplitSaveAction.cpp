@@ -24,8 +24,8 @@ void SaveSelectedItemsByConversation(MainWindow& window) {
     }
     ReportListView& list = window.list;
     int rows = list.GetRowCount();
-    ReportItem** items = static_cast<ReportItem**>(std::malloc(static_cast<size_t>(rows > 0 ? rows : 1) *
-                                                               sizeof(ReportItem*)));
+    ReportItem** items = static_cast<ReportItem**>(
+        std::malloc(static_cast<size_t>(rows > 0 ? rows : 1) * sizeof(ReportItem*)));
     if (!items) {
         ShowErrorMessage(ERROR_NOT_ENOUGH_MEMORY, window.window);
         return;
@@ -36,7 +36,8 @@ void SaveSelectedItemsByConversation(MainWindow& window) {
         if (list.IsRowSelected(row) && list.GetRowItem(row, item))
             items[count++] = item;
     }
-    bool ok = WriteConversationFiles(window.list, items, count, filterIndex, folder, window.options->logsFolder);
+    bool ok =
+        WriteConversationFiles(window.list, items, count, filterIndex, folder, window.options->logsFolder);
     DWORD error = GetLastError();
     std::free(items);
     if (!ok)

@@ -463,8 +463,8 @@ const char kConversationsSql[] =
     " (16, 'c2', 'a:b*?\"<>|', 16, 1, 13, '1-1372100500'),"
     " (17, 'long', printf('%.300c', 'L'), 17, 1, 13, '1-1372100600'),"
     " (18, '', '', 18, 1, 13, '1-1372100700');"
-    "INSERT INTO Transfers (id, type, partner_handle, partner_dispname, status, starttime, filepath, filesize)"
-    " VALUES (21, 2, 'bob', 'Bob', 8, 1372108000, 'C:\\file-21.pdf', '1'),"
+    "INSERT INTO Transfers (id, type, partner_handle, partner_dispname, status, starttime, filepath,"
+    " filesize) VALUES (21, 2, 'bob', 'Bob', 8, 1372108000, 'C:\\file-21.pdf', '1'),"
     " (22, 1, 'alice', 'Alice', 8, 1372108100, 'C:\\file-22.pdf', '2');"
     "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type) VALUES"
     " (31, 1372109000, 'me', 'Me', 'msg-31', '#me/$bob;1', 3),"
@@ -478,16 +478,26 @@ const struct {
     const char* marker;
     const wchar_t* base;
 } kMarkerFiles[] = {
-    {"00:00:11", L"Alice (alice)"},    {"file-22.pdf", L"Alice (alice)"},
-    {"00:00:12", L"Bob (bob)"},        {"file-21.pdf", L"Bob (bob)"},
-    {"00:00:13", L"Bob (BOB) (2)"},    // the same name in another case
-    {"00:00:14", L".._.._x (x1)"},     {"00:00:15", L"_CON"},
-    {"00:00:16", L"a_b______ (c2)"},   {"00:00:17", nullptr}, // the long name, below
-    {"00:00:18", L"_"},                // no user name at all
-    {"msg-31", L"Bob (#me_$bob;1)"},   {"msg-32", L"Bob (#me_$bob;1)"},
-    {"msg-33", L"Bob (#me_$bob;1)"},   {"msg-34", L"Carol (#me_$carol;2)"},
+    {"00:00:11", L"Alice (alice)"},
+    {"file-22.pdf", L"Alice (alice)"},
+    {"00:00:12", L"Bob (bob)"},
+    {"file-21.pdf", L"Bob (bob)"},
+    {"00:00:13", L"Bob (BOB) (2)"}, // the same name in another case
+    {"00:00:14", L".._.._x (x1)"},
+    {"00:00:15", L"_CON"},
+    {"00:00:16", L"a_b______ (c2)"},
+    {"00:00:17", nullptr}, // the long name, below
+    {"00:00:18", L"_"},    // no user name at all
+    {"msg-31", L"Bob (#me_$bob;1)"},
+    {"msg-32", L"Bob (#me_$bob;1)"},
+    {"msg-33", L"Bob (#me_$bob;1)"},
+    {"msg-34", L"Carol (#me_$carol;2)"},
     {"msg-35", L"Carol (#me_$carol;2)"},
 };
+
+bool EndsWith(const std::string& bytes, const std::string& end) {
+    return bytes.size() >= end.size() && bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+}
 
 std::wstring BaseOf(const wchar_t* base) {
     return base ? base : std::wstring(100, L'L');
@@ -623,9 +633,7 @@ TEST_F(SplitExport, EachFormatWritesOneFilePerConversation) {
             EXPECT_EQ(f.utf16, file.second.compare(0, 2, "\xFF\xFE") == 0);
             if (f.index || std::wstring(f.switchText) == L"/sxml") {
                 EXPECT_EQ(0, file.second.compare(0, 6, whole, 0, 6));
-                EXPECT_TRUE(file.second.size() >= footer.size() &&
-                            file.second.compare(file.second.size() - footer.size(), footer.size(), footer) == 0)
-                    << "ends unlike the single export";
+                EXPECT_TRUE(EndsWith(file.second, footer)) << "ends unlike the single export";
             }
         }
         for (const auto& m : kMarkerFiles) {
@@ -698,7 +706,8 @@ TEST_F(SplitExport, IndexPageLinksEveryFileWithCountsAndDates) {
         int entries = 0;
         for (size_t at = page.find(L"<tr><td"); at != std::wstring::npos; at = page.find(L"<tr><td", at + 1))
             entries++;
-        EXPECT_NE(std::wstring::npos, row.cells.find(L"<td align=\"right\">" + std::to_wstring(entries) + L"<td"));
+        EXPECT_NE(std::wstring::npos,
+                  row.cells.find(L"<td align=\"right\">" + std::to_wstring(entries) + L"<td"));
         total += entries;
     }
     EXPECT_EQ(15, total);
@@ -706,9 +715,8 @@ TEST_F(SplitExport, IndexPageLinksEveryFileWithCountsAndDates) {
     EXPECT_NE(std::wstring::npos, index.find(L"<th>15 "));
 
     // The chat with Bob: three messages, from the first to the last.
-    auto chat = std::find_if(rows.begin(), rows.end(), [](const Row& r) {
-        return DecodeLink(r.href) == L"Bob (#me_$bob;1).html";
-    });
+    auto chat = std::find_if(rows.begin(), rows.end(),
+                             [](const Row& r) { return DecodeLink(r.href) == L"Bob (#me_$bob;1).html"; });
     ASSERT_NE(rows.end(), chat);
     EXPECT_EQ(L"Bob%20(%23me_$bob;1).html", chat->href);
     EXPECT_NE(std::wstring::npos, chat->cells.find(L"<td>Bob<td>#me/$bob;1<td align=\"right\">3<td nowrap>" +
@@ -722,10 +730,10 @@ TEST_F(SplitExport, RefusalsAndFailuresEndWithTwo) {
     ASSERT_TRUE(output.Write(L"plain file", "x"));
     const std::string db = ReadWholeFile(profile.File(L"main.db"));
     const std::wstring cases[] = {
-        Quoted(output.File(L"missing\\deeper")),          // its parent does not exist
-        Quoted(output.File(L"plain file")),               // a file of that name is in the way
-        Quoted(Upper(profile.File(L"main.db"))),          // the history itself, in any spelling
-        L"\"\"",                                          // no name at all
+        Quoted(output.File(L"missing\\deeper")), // its parent does not exist
+        Quoted(output.File(L"plain file")),      // a file of that name is in the way
+        Quoted(Upper(profile.File(L"main.db"))), // the history itself, in any spelling
+        L"\"\"",                                 // no name at all
     };
     for (const std::wstring& folder : cases) {
         SCOPED_TRACE(WideToUtf8(folder));
@@ -755,8 +763,8 @@ TEST_F(SplitExport, ExistingFolderNeverReplacesTheHistory) {
 
     std::wstring trap = output.File(L"trap");
     ASSERT_TRUE(CreateDirectoryW(trap.c_str(), nullptr));
-    ASSERT_TRUE(CreateHardLinkW((trap + L"\\Carol (#me_$carol;2).txt").c_str(), profile.File(L"main.db").c_str(),
-                                nullptr));
+    ASSERT_TRUE(CreateHardLinkW((trap + L"\\Carol (#me_$carol;2).txt").c_str(),
+                                profile.File(L"main.db").c_str(), nullptr));
     const std::string db = ReadWholeFile(profile.File(L"main.db"));
     ProgramRun run = Run(L"/stext " + Quoted(trap) + L" /split");
     EXPECT_EQ(2u, run.exitCode);
@@ -774,7 +782,8 @@ TEST(SplitExportUnreadable, EndsWithThree) {
     ASSERT_TRUE(profile.Write(L"chatmsg256.dbb", DbbRecord(7, DbbText(1000, "alice") + DbbText(1020, "hi"))));
     ASSERT_TRUE(profile.Write(L"messages.json", "{\"userId\":\"8:me\",\"conversations\":[{"));
     std::wstring folder = output.File(L"files");
-    ProgramRun run = program.Run(L"/stab " + Quoted(folder) + L" /split /logsfolder " + Quoted(profile.Path()));
+    ProgramRun run =
+        program.Run(L"/stab " + Quoted(folder) + L" /split /logsfolder " + Quoted(profile.Path()));
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(3u, run.exitCode);
     EXPECT_EQ(1, run.messageBoxes);

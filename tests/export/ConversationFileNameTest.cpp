@@ -21,23 +21,23 @@ TEST(ConversationBaseName, IsAFileNameEveryVolumeTakes) {
     } cases[] = {
         {L"Alice Liu", L"alice.liu", 100, L"Alice Liu (alice.liu)"},
         {L"", L"#alice/$bob;1f2e", 100, L"#alice_$bob;1f2e"},
-        {L"bob", L"bob", 100, L"bob"},                // the same text once
+        {L"bob", L"bob", 100, L"bob"}, // the same text once
         {L"Shown Only", L"", 100, L"Shown Only"},
-        {L"", L"", 100, L"_"},                        // nothing at all
+        {L"", L"", 100, L"_"}, // nothing at all
         {nullptr, nullptr, 100, L"_"},
-        {L"..\\..\\x", L"", 100, L".._.._x"},          // no way out of the folder
+        {L"..\\..\\x", L"", 100, L".._.._x"}, // no way out of the folder
         {L"a:b*?\"<>|", L"", 100, L"a_b______"},
         {L"tab\there\r\nnew", L"", 100, L"tab_here__new"},
-        {L"trailing. . ", L"", 100, L"trailing"},     // the system would drop them
+        {L"trailing. . ", L"", 100, L"trailing"}, // the system would drop them
         {L"...", L"", 100, L"_"},
-        {L"CON", L"", 100, L"_CON"},                  // device names, in any case, with an extension
+        {L"CON", L"", 100, L"_CON"}, // device names, in any case, with an extension
         {L"con", L"", 100, L"_con"},
         {L"nul.txt", L"", 100, L"_nul.txt"},
         {L"COM1", L"", 100, L"_COM1"},
         {L"lpt9 .x", L"", 100, L"_lpt9 .x"},
         {L"COM\u00B9", L"", 100, L"_COM\u00B9"},
         {L"CONOUT$", L"", 100, L"_CONOUT$"},
-        {L"COM0", L"", 100, L"COM0"},                 // not a device
+        {L"COM0", L"", 100, L"COM0"}, // not a device
         {L"CONSOLE", L"", 100, L"CONSOLE"},
         {L"COM10", L"", 100, L"COM10"},
         {L"张三", L"live:zhangsan", 100, L"张三 (live_zhangsan)"},
@@ -47,7 +47,8 @@ TEST(ConversationBaseName, IsAFileNameEveryVolumeTakes) {
         {L"cut here. and more", L"", 9, L"cut here"}, // cut, then its dot dropped
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(WideToUtf8(c.display ? c.display : L"(null)") + " / " + WideToUtf8(c.id ? c.id : L"(null)"));
+        SCOPED_TRACE(WideToUtf8(c.display ? c.display : L"(null)") + " / " +
+                     WideToUtf8(c.id ? c.id : L"(null)"));
         wchar_t base[kConversationNameSize];
         MakeConversationBaseName(c.display, c.id, c.limit, base);
         EXPECT_EQ(c.expected, std::wstring(base));

@@ -77,16 +77,16 @@ struct GroupingTest : PoolAndOptionsTest {
 
 TEST_F(GroupingTest, ChatsByChatIdOthersByUserName) {
     Build({
-        {ChatMessage, L"me", L"Me", L"#me/$bob;1", 50},      // 0
-        {IncomingCall, L"bob", L"Bob B", nullptr, 40},       // 1
-        {ChatMessage, L"bob", L"Bob B", L"#me/$bob;1", 10},  // 2
-        {ChatMessage, L"me", L"Me", L"#me/$carol;2", 30},    // 3
-        {SendFile, L"bob", L"", nullptr, 0},                 // 4: no time
-        {ReceiveFile, L"carol", L"Carol", nullptr, 20},      // 5
-        {ChatMessage, L"me", L"Me", L"", 60},                // 6: no chat named
-        {OutgoingCall, L"", L"Nobody", nullptr, 70},         // 7: no user named
-        {ChatMessage, L"me", L"Me", L"#me/$bob;1", 90},      // 8
-        {ChatMessage, L"me", L"Me", nullptr, 80},            // 9: no chat, like 6
+        {ChatMessage, L"me", L"Me", L"#me/$bob;1", 50},     // 0
+        {IncomingCall, L"bob", L"Bob B", nullptr, 40},      // 1
+        {ChatMessage, L"bob", L"Bob B", L"#me/$bob;1", 10}, // 2
+        {ChatMessage, L"me", L"Me", L"#me/$carol;2", 30},   // 3
+        {SendFile, L"bob", L"", nullptr, 0},                // 4: no time
+        {ReceiveFile, L"carol", L"Carol", nullptr, 20},     // 5
+        {ChatMessage, L"me", L"Me", L"", 60},               // 6: no chat named
+        {OutgoingCall, L"", L"Nobody", nullptr, 70},        // 7: no user named
+        {ChatMessage, L"me", L"Me", L"#me/$bob;1", 90},     // 8
+        {ChatMessage, L"me", L"Me", nullptr, 80},           // 9: no chat, like 6
     });
     ASSERT_EQ(6, groups.groupCount);
     struct Expected {
@@ -98,9 +98,7 @@ TEST_F(GroupingTest, ChatsByChatIdOthersByUserName) {
         {0, {0, 2, 8}, L"Bob B", 10, 90}, // the owner ("me") does not name the chat
         {3, {3}, L"Me", 30, 30},          // only the owner wrote: then the owner
         {1, {1, 4}, L"Bob B", 40, 40},    // a call and a transfer of one user; the untimed one ignored
-        {5, {5}, L"Carol", 20, 20},
-        {6, {6, 9}, L"Me", 60, 80},
-        {7, {7}, L"Nobody", 70, 70},
+        {5, {5}, L"Carol", 20, 20},       {6, {6, 9}, L"Me", 60, 80}, {7, {7}, L"Nobody", 70, 70},
     };
     std::vector<bool> seen(rows.size());
     for (const Expected& e : expected) {

@@ -69,8 +69,9 @@ TEST_F(SplitSaveTest, SelectedRowsGoIntoOneFilePerConversation) {
     std::wstring folder = output.File(L"by conversation");
     EXPECT_EQ(GetString(IDS_SPLIT_BY_CONVERSATION), Save(w, folder, 6));
     EXPECT_EQ(6, w.main->options->saveFilterIndex);
-    EXPECT_EQ(L"Bob (#alice_$bob;1).html Carol (#carol_$bob;2).html Dave (dave).html Erin (erin).html index.html",
-              ListFolder(folder));
+    EXPECT_EQ(
+        L"Bob (#alice_$bob;1).html Carol (#carol_$bob;2).html Dave (dave).html Erin (erin).html index.html",
+        ListFolder(folder));
     std::string chat = ReadWholeFile(folder + L"\\Bob (#alice_$bob;1).html");
     EXPECT_NE(std::string::npos, chat.find(std::string("h\0e\0l\0l\0o\0", 10)));
     EXPECT_NE(std::string::npos, chat.find(std::string("s\0e\0c\0o\0n\0d\0", 12)));
