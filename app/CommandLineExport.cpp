@@ -9,6 +9,7 @@
 #include "export/ExportFormat.h"
 #include "export/HistorySourceFile.h"
 #include "export/SaveItems.h"
+#include "export/SplitExport.h"
 #include "export/WebSite.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
@@ -35,10 +36,20 @@ const ExportSwitch kExportSwitches[] = {
 };
 
 // The program's switches that are not export switches.
-const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey"};
+const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
+                                        kSplitSwitch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
+}
+
+// "/split" anywhere but in the file name's place: the export's file name is then a folder.
+bool HasSplitSwitch(const ArgumentList& arguments, int pathPosition) {
+    for (int i = 0; i < arguments.count; i++) {
+        if (i != pathPosition && IsSwitch(arguments.GetArgument(i), kSplitSwitch))
+            return true;
+    }
+    return false;
 }
 
 // The format an argument selects, or 0 when it is no export switch.
@@ -118,7 +129,10 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     bool complete = window.list.sink.lockedFileCount == 0;
 
     // What could be read is written; then the sources that could not be read are named.
-    int written = ExportAllItems(window.list, format, path);
+    int written = HasSplitSwitch(arguments, pathPosition)
+                      ? ExportAllItemsByConversation(window.list, format, path,
+                                                     window.options ? window.options->logsFolder : L"")
+                      : ExportAllItems(window.list, format, path);
     window.list.ReleaseItems();
     if (!complete)
         ShowUnreadableSources(unreadable);

@@ -8,6 +8,8 @@ class MainWindow;
 // What RunCommandLineExport returns when the arguments hold no export switch: the program goes on
 // to open its window.
 constexpr int kNoCommandLineExport = -1;
+// Beside an export switch: its file name is a folder that gets one file per conversation.
+constexpr wchar_t kSplitSwitch[] = L"/split";
 // The exit codes of an export that ran.
 constexpr int kExitExportWritten = 0;
 constexpr int kExitExportFailed = 2; // refused, or the file could not be created, written or closed

@@ -13,3 +13,7 @@ enum ExportFormat : int {
     // Comma-delimited in UTF-8 with the mark EF BB BF, for the characters outside the ANSI code page.
     CommaDelimitedUtf8 = 8,
 };
+
+inline bool IsHtmlFormat(int format) {
+    return format == HtmlHorizontal || format == HtmlVertical;
+}

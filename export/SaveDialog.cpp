@@ -1,4 +1,4 @@
-// The save dialog of the "save selected items" command.
+// The save dialog of the "save selected items" command and of its save by conversation.
 #include "export/WindowActions.h"
 
 #include <commdlg.h>
@@ -50,7 +50,9 @@ int BuildSaveFilterList(wchar_t (&filters)[kFilterListSize]) {
     return used + 1;
 }
 
-int ShowSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex) {
+// The dialog of both save commands; title and flags tell them apart.
+static int ShowSaveDialogWith(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex,
+                              int titleId, const wchar_t* defaultExtension, DWORD flags) {
     static_assert(sizeof(OPENFILENAMEW) >= kOpenFileNameSize, "the version-4 record is a prefix");
     wchar_t filters[kFilterListSize];
     BuildSaveFilterList(filters);
@@ -62,11 +64,20 @@ int ShowSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filt
     dialog.nFilterIndex = static_cast<DWORD>(filterIndex);
     dialog.lpstrFile = path;
     dialog.nMaxFile = kSavePathSize;
-    dialog.lpstrTitle = GetString(IDS_SAVE_TITLE);
-    dialog.lpstrDefExt = L"txt";
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    dialog.lpstrTitle = GetString(titleId);
+    dialog.lpstrDefExt = defaultExtension;
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | flags;
     if (!GetSaveFileNameW(&dialog))
         return 0;
     filterIndex = static_cast<int>(dialog.nFilterIndex);
     return 1;
+}
+
+int ShowSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex) {
+    return ShowSaveDialogWith(window, path, filterIndex, IDS_SAVE_TITLE, L"txt", OFN_OVERWRITEPROMPT);
+}
+
+// The name typed is the folder: no extension is added to it, and a folder is never "replaced".
+int ShowSplitSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex) {
+    return ShowSaveDialogWith(window, path, filterIndex, IDS_SPLIT_BY_CONVERSATION, nullptr, 0);
 }

@@ -7,27 +7,23 @@
 #include "ui/ErrorMessage.h"
 #include "ui/WaitCursor.h"
 
-static bool IsHtmlFormat(int format) {
-    return format == HtmlHorizontal || format == HtmlVertical;
-}
-
 // UTF-16 files start with FF FE and the UTF-8 comma-delimited one with EF BB BF; an ANSI file
 // has no mark.
-static void WriteMark(OutputFile& file, int format) {
+void WriteExportMark(OutputFile& file, int format) {
     if (format == CommaDelimitedUtf8)
         WriteUtf8ByteOrderMark(file);
     else if (format != CommaDelimited)
         WriteByteOrderMark(file);
 }
 
-static void WriteHeader(ReportListView& list, OutputFile& file, int format) {
+void WriteExportHeader(ReportListView& list, OutputFile& file, int format) {
     if (IsHtmlFormat(format))
         list.WriteHtmlHeader(file, format);
     else if (format == Xml)
         list.WriteXmlHeader(file);
 }
 
-static void WriteFooter(ReportListView& list, OutputFile& file, int format) {
+void WriteExportFooter(ReportListView& list, OutputFile& file, int format) {
     if (IsHtmlFormat(format))
         list.WriteHtmlFooter(file, format);
     else if (format == Xml)
@@ -36,7 +32,7 @@ static void WriteFooter(ReportListView& list, OutputFile& file, int format) {
 
 // Closes the file; the items' bytes may still have been in its block, so a failed last write
 // fails the export as a failed item does. Leaves the failed write's error as the last error.
-static bool FinishFile(OutputFile& file, bool itemsWritten) {
+bool FinishExportFile(OutputFile& file, bool itemsWritten) {
     DWORD itemError = file.error;
     bool closed = CloseOutputFile(file);
     if (!itemsWritten)
@@ -51,9 +47,9 @@ int SaveItemsToFile(ReportListView& list, const wchar_t* path, int format, bool 
     if (!CreateOutputFile(file, path))
         return 0;
     if (!noByteOrderMark)
-        WriteMark(file, format);
+        WriteExportMark(file, format);
     ShowWaitCursor();
-    WriteHeader(list, file, format);
+    WriteExportHeader(list, file, format);
     bool itemsWritten = true;
     int rows = list.GetRowCount();
     for (int row = 0; row < rows; row++) {
@@ -67,8 +63,8 @@ int SaveItemsToFile(ReportListView& list, const wchar_t* path, int format, bool 
             break;
         }
     }
-    WriteFooter(list, file, format);
-    bool ok = FinishFile(file, itemsWritten);
+    WriteExportFooter(list, file, format);
+    bool ok = FinishExportFile(file, itemsWritten);
     DWORD error = GetLastError();
     RestoreCursor();
     SetLastError(error);
@@ -82,9 +78,9 @@ int ExportAllItems(ReportListView& list, int format, const wchar_t* path) {
         ShowErrorMessage(GetLastError(), nullptr);
         return 0;
     }
-    WriteMark(file, format);
+    WriteExportMark(file, format);
     ShowWaitCursor();
-    WriteHeader(list, file, format);
+    WriteExportHeader(list, file, format);
     bool itemsWritten = true;
     for (int i = 0; i < list.itemCount; i++) {
         ReportItem* item = list.GetItemAt(i);
@@ -97,7 +93,7 @@ int ExportAllItems(ReportListView& list, int format, const wchar_t* path) {
             break;
         }
     }
-    WriteFooter(list, file, format);
+    WriteExportFooter(list, file, format);
     bool closed = CloseOutputFile(file);
     // Bytes of the last items still in the block when it failed: as a failed item.
     if (itemsWritten && !closed)

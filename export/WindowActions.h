@@ -15,7 +15,11 @@ constexpr int kFilterListSize = 1024;
 int BuildSaveFilterList(wchar_t (&filters)[kFilterListSize]);
 // Nonzero when the user chose a file; path and filterIndex (1-based, in and out) are then set.
 int ShowSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex);
+// The same dialog for the save by conversation: the name is a folder, taken as typed.
+int ShowSplitSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex);
 void SaveSelectedItems(MainWindow& window);
+// The selected rows into a folder, one file per conversation (SplitExport.h).
+void SaveSelectedItemsByConversation(MainWindow& window);
 void ShowHtmlReport(MainWindow& window, bool selectedOnly);
 void CopySelectedItems(MainWindow& window);
 // Puts the file's bytes onto the open clipboard as Unicode text; 0 or the system error code.

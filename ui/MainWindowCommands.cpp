@@ -87,6 +87,8 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
     }
     if (command == IDM_SAVE_SELECTED)
         SaveSelectedItems(*this);
+    if (command == IDM_SAVE_SELECTED_SPLIT)
+        SaveSelectedItemsByConversation(*this);
     if (command == IDM_SELECT_ALL)
         list.SetRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
     if (command == IDM_DESELECT_ALL)
@@ -117,6 +119,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
     int rows = list.listControl ? list.GetRowCount() : 0;
     EnableCommand(menu, toolbar, IDM_PROPERTIES, selected == 1, true);
     EnableCommand(menu, toolbar, IDM_SAVE_SELECTED, selected > 0, true);
+    EnableCommand(menu, toolbar, IDM_SAVE_SELECTED_SPLIT, selected > 0, false);
     EnableCommand(menu, toolbar, IDM_COPY_SELECTED, selected > 0, true);
     EnableCommand(menu, toolbar, IDM_HTML_REPORT_SELECTED, selected > 0, false);
     EnableCommand(menu, toolbar, IDM_AUTO_SIZE_COLUMNS, rows > 0, false);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "logs/LogRow.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/DbbWriter.h"
 #include "tests/support/ExportArchiveWriter.h"
@@ -873,6 +875,352 @@ TEST(CommandLineExportLocked, EndsAfterTheBusyTimeAndSaysSo) {
             EXPECT_NE(run.boxText.find(db), std::wstring::npos) << WideToUtf8(run.boxText);
         }
     }
+}
+
+} // namespace
+
+// ---- One file per conversation: "/split" beside an export switch ----
+
+namespace {
+
+// Conversations of every kind, with names no file may carry as they are. Each entry has a marker
+// that only it writes: a message text, a file name, or a call's duration.
+const char kConversationsSql[] =
+    "INSERT INTO CallMembers (id, identity, dispname, call_duration, type, status, call_name) VALUES"
+    " (11, 'alice', 'Alice', 11, 1, 13, '1-1372100000'),"
+    " (12, 'bob', 'Bob', 12, 2, 13, '1-1372100100'),"
+    " (13, 'BOB', 'Bob', 13, 1, 13, '1-1372100200'),"
+    " (14, 'x1', '..\\..\\x', 14, 1, 13, '1-1372100300'),"
+    " (15, 'CON', '', 15, 1, 13, '1-1372100400'),"
+    " (16, 'c2', 'a:b*?\"<>|', 16, 1, 13, '1-1372100500'),"
+    " (17, 'long', printf('%.300c', 'L'), 17, 1, 13, '1-1372100600'),"
+    " (18, '', '', 18, 1, 13, '1-1372100700');"
+    "INSERT INTO Transfers (id, type, partner_handle, partner_dispname, status, starttime, filepath,"
+    " filesize) VALUES (21, 2, 'bob', 'Bob', 8, 1372108000, 'C:\\file-21.pdf', '1'),"
+    " (22, 1, 'alice', 'Alice', 8, 1372108100, 'C:\\file-22.pdf', '2');"
+    "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type) VALUES"
+    " (31, 1372109000, 'me', 'Me', 'msg-31', '#me/$bob;1', 3),"
+    " (32, 1372150000, 'bob', 'Bob', 'msg-32 & <b>', '#me/$bob;1', 3),"
+    " (33, 1372200000, 'me', 'Me', 'msg-33', '#me/$bob;1', 3),"
+    " (34, 1372300000, 'carol', 'Carol', 'msg-34', '#me/$carol;2', 3),"
+    " (35, 1372400000, 'me', 'Me', 'msg-35', '#me/$carol;2', 3);";
+
+// The file each entry's marker must land in, by its base name.
+const struct {
+    const char* marker;
+    const wchar_t* base;
+} kMarkerFiles[] = {
+    {"00:00:11", L"Alice (alice)"},
+    {"file-22.pdf", L"Alice (alice)"},
+    {"00:00:12", L"Bob (bob)"},
+    {"file-21.pdf", L"Bob (bob)"},
+    {"00:00:13", L"Bob (BOB) (2)"}, // the same name in another case
+    {"00:00:14", L".._.._x (x1)"},
+    {"00:00:15", L"_CON"},
+    {"00:00:16", L"a_b______ (c2)"},
+    {"00:00:17", nullptr}, // the long name, below
+    {"00:00:18", L"_"},    // no user name at all
+    {"msg-31", L"Bob (#me_$bob;1)"},
+    {"msg-32", L"Bob (#me_$bob;1)"},
+    {"msg-33", L"Bob (#me_$bob;1)"},
+    {"msg-34", L"Carol (#me_$carol;2)"},
+    {"msg-35", L"Carol (#me_$carol;2)"},
+};
+
+bool EndsWith(const std::string& bytes, const std::string& end) {
+    return bytes.size() >= end.size() && bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+}
+
+std::wstring BaseOf(const wchar_t* base) {
+    return base ? base : std::wstring(100, L'L');
+}
+
+std::wstring Utf16Text(const std::string& bytes) {
+    size_t start = bytes.compare(0, 2, "\xFF\xFE") == 0 ? 2 : 0;
+    std::wstring text((bytes.size() - start) / 2, L'\0');
+    if (!text.empty())
+        memcpy(&text[0], bytes.data() + start, text.size() * 2);
+    return text;
+}
+
+std::vector<std::wstring> Lines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::wstring DecodeLink(const std::wstring& href) {
+    std::wstring text;
+    for (size_t i = 0; i < href.size(); i++) {
+        if (href[i] == L'%' && i + 2 < href.size()) {
+            text += static_cast<wchar_t>(std::stoi(WideToUtf8(href.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else if (href.compare(i, 5, L"&amp;") == 0) {
+            text += L'&';
+            i += 4;
+        } else {
+            text += href[i];
+        }
+    }
+    return text;
+}
+
+// As the program shows a time: the test runs in the same locale and time zone as the program.
+std::wstring TimeOf(long long unixSeconds) {
+    ULARGE_INTEGER value;
+    value.QuadPart = static_cast<unsigned long long>(unixSeconds + 11644473600LL) * 10000000ULL;
+    FILETIME time = {value.LowPart, value.HighPart};
+    wchar_t text[64];
+    FormatActionTime(time, false, text, 64);
+    return text;
+}
+
+class SplitExport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.Ready());
+        ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kConversationsSql));
+    }
+    ProgramRun Run(const std::wstring& arguments) {
+        return program.Run(arguments + L" /logsfolder " + Quoted(profile.Path()));
+    }
+    void ExpectCleanRun(const ProgramRun& run) {
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(0, run.messageBoxes) << "box: " << WideToUtf8(run.boxText);
+    }
+    // The split folder's files by name (index page included), each as read.
+    std::vector<std::pair<std::wstring, std::string>> ReadFolder(const std::wstring& folder) {
+        std::vector<std::pair<std::wstring, std::string>> files;
+        WIN32_FIND_DATAW entry;
+        HANDLE scan = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+        if (scan != INVALID_HANDLE_VALUE) {
+            do {
+                std::wstring name = entry.cFileName;
+                if (name != L"." && name != L"..")
+                    files.push_back({name, ReadWholeFile(folder + L"\\" + name)});
+            } while (FindNextFileW(scan, &entry));
+            FindClose(scan);
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    ProgramCopy program;
+    TestFolder profile{L"split profile"};
+    TestFolder output{L"split out"};
+};
+
+// Every format: one file per conversation with the format's extension and frame, each entry in
+// exactly the file of its conversation, and nothing else in the folder but the HTML index page.
+TEST_F(SplitExport, EachFormatWritesOneFilePerConversation) {
+    const struct {
+        const wchar_t* switchText;
+        const wchar_t* extension;
+        bool utf16;
+        bool index;
+    } formats[] = {
+        {L"/stext", L".txt", true, false},    {L"/stab", L".txt", true, false},
+        {L"/stabular", L".txt", true, false}, {L"/scomma", L".csv", false, false},
+        {L"/shtml", L".html", true, true},    {L"/SVERHTML", L".html", true, true},
+        {L"/sxml", L".xml", true, false},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(WideToUtf8(f.switchText));
+        std::wstring folder = output.File((std::wstring(f.switchText + 1) + L" files").c_str());
+        std::wstring single = output.File((std::wstring(f.switchText + 1) + L" single").c_str());
+        ExpectCleanRun(Run(std::wstring(f.switchText) + L" " + Quoted(single)));
+        ExpectCleanRun(Run(std::wstring(f.switchText) + L" " + Quoted(folder) + L" /split"));
+        const std::string whole = ReadWholeFile(single);
+        auto files = ReadFolder(folder);
+
+        std::vector<std::wstring> expected;
+        for (const auto& m : kMarkerFiles)
+            expected.push_back(BaseOf(m.base) + f.extension);
+        if (f.index)
+            expected.push_back(L"index.html");
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        std::vector<std::wstring> names;
+        for (const auto& file : files)
+            names.push_back(file.first);
+        ASSERT_EQ(expected, names);
+
+        auto text = [&](const char* ascii) { return f.utf16 ? Utf16(ascii) : std::string(ascii); };
+        // The frame of the single export: what comes before its first entry and after its last.
+        size_t firstEntry = whole.find(text("00:00:11"));
+        ASSERT_NE(std::string::npos, firstEntry);
+        std::string footer = whole.substr(whole.size() - std::min<size_t>(whole.size(), 40));
+        for (const auto& file : files) {
+            if (file.first == L"index.html")
+                continue;
+            SCOPED_TRACE(WideToUtf8(file.first));
+            EXPECT_EQ(f.utf16, file.second.compare(0, 2, "\xFF\xFE") == 0);
+            if (f.index || std::wstring(f.switchText) == L"/sxml") {
+                EXPECT_EQ(0, file.second.compare(0, 6, whole, 0, 6));
+                EXPECT_TRUE(EndsWith(file.second, footer)) << "ends unlike the single export";
+            }
+        }
+        for (const auto& m : kMarkerFiles) {
+            SCOPED_TRACE(m.marker);
+            EXPECT_TRUE(Contains(whole, text(m.marker)));
+            for (const auto& file : files) {
+                bool home = file.first == BaseOf(m.base) + f.extension;
+                EXPECT_EQ(home, Contains(file.second, text(m.marker))) << WideToUtf8(file.first);
+            }
+        }
+    }
+    EXPECT_EQ(L"main.db", ListFolder(profile.Path()));
+}
+
+// The tab-delimited rows of all files together are exactly the single export's, each file's in
+// the single export's order.
+TEST_F(SplitExport, UnionOfTheFilesIsTheSingleExport) {
+    std::wstring folder = output.File(L"tab");
+    ExpectCleanRun(Run(L"/stab " + Quoted(output.File(L"all.txt"))));
+    ExpectCleanRun(Run(L"/stab " + Quoted(folder) + L" /split"));
+    std::vector<std::wstring> single = Lines(Utf16Text(output.Read(L"all.txt")));
+    std::vector<std::wstring> joined;
+    for (const auto& file : ReadFolder(folder)) {
+        std::vector<std::wstring> lines = Lines(Utf16Text(file.second));
+        ASSERT_FALSE(lines.empty());
+        // In the same order as in the single export.
+        size_t at = 0;
+        for (const std::wstring& line : lines) {
+            auto found = std::find(single.begin() + static_cast<long>(at), single.end(), line);
+            ASSERT_NE(single.end(), found) << WideToUtf8(line);
+            at = static_cast<size_t>(found - single.begin()) + 1;
+        }
+        joined.insert(joined.end(), lines.begin(), lines.end());
+    }
+    std::sort(single.begin(), single.end());
+    std::sort(joined.begin(), joined.end());
+    EXPECT_EQ(15u, single.size());
+    EXPECT_EQ(single, joined);
+}
+
+// The index page: one row per file, its link opening that file, the entry count and the times of
+// the first and the last entry.
+TEST_F(SplitExport, IndexPageLinksEveryFileWithCountsAndDates) {
+    std::wstring folder = output.File(L"html");
+    ExpectCleanRun(Run(L"/shtml " + Quoted(folder) + L" /split"));
+    std::wstring index = Utf16Text(ReadWholeFile(folder + L"\\index.html"));
+    EXPECT_EQ(0u, index.find(L"<!DOCTYPE HTML"));
+    EXPECT_NE(std::wstring::npos, index.find(L"</body></html>"));
+    struct Row {
+        std::wstring href, cells;
+    };
+    std::vector<Row> rows;
+    for (const std::wstring& line : Lines(index)) {
+        const std::wstring start = L"<tr><td><a href=\"";
+        if (line.compare(0, start.size(), start) != 0)
+            continue;
+        size_t end = line.find(L'"', start.size());
+        rows.push_back({line.substr(start.size(), end - start.size()), line.substr(end)});
+    }
+    auto files = ReadFolder(folder);
+    ASSERT_EQ(files.size() - 1, rows.size());
+    int total = 0;
+    for (const Row& row : rows) {
+        std::wstring name = DecodeLink(row.href);
+        SCOPED_TRACE(WideToUtf8(name));
+        ASSERT_TRUE(FileExists(folder + L"\\" + name));
+        // A link's '#' would start a fragment and '%' an escape: both must be encoded.
+        EXPECT_EQ(std::wstring::npos, row.href.find(L'#'));
+        std::wstring page = Utf16Text(ReadWholeFile(folder + L"\\" + name));
+        int entries = 0;
+        for (size_t at = page.find(L"<tr><td"); at != std::wstring::npos; at = page.find(L"<tr><td", at + 1))
+            entries++;
+        EXPECT_NE(std::wstring::npos,
+                  row.cells.find(L"<td align=\"right\">" + std::to_wstring(entries) + L"<td"));
+        total += entries;
+    }
+    EXPECT_EQ(15, total);
+    // The total heads the count column.
+    EXPECT_NE(std::wstring::npos, index.find(L"<th>15 "));
+
+    // The chat with Bob: three messages, from the first to the last.
+    auto chat = std::find_if(rows.begin(), rows.end(),
+                             [](const Row& r) { return DecodeLink(r.href) == L"Bob (#me_$bob;1).html"; });
+    ASSERT_NE(rows.end(), chat);
+    EXPECT_EQ(L"Bob%20(%23me_$bob;1).html", chat->href);
+    EXPECT_NE(std::wstring::npos, chat->cells.find(L"<td>Bob<td>#me/$bob;1<td align=\"right\">3<td nowrap>" +
+                                                   TimeOf(1372109000) + L"<td nowrap>" + TimeOf(1372200000)))
+        << WideToUtf8(chat->cells);
+}
+
+// A folder that cannot be made, and a folder name that is a history file, end with exit code 2
+// and an error box, and write nothing.
+TEST_F(SplitExport, RefusalsAndFailuresEndWithTwo) {
+    ASSERT_TRUE(output.Write(L"plain file", "x"));
+    const std::string db = ReadWholeFile(profile.File(L"main.db"));
+    const std::wstring cases[] = {
+        Quoted(output.File(L"missing\\deeper")), // its parent does not exist
+        Quoted(output.File(L"plain file")),      // a file of that name is in the way
+        Quoted(Upper(profile.File(L"main.db"))), // the history itself, in any spelling
+        L"\"\"",                                 // no name at all
+    };
+    for (const std::wstring& folder : cases) {
+        SCOPED_TRACE(WideToUtf8(folder));
+        ProgramRun run = Run(L"/shtml " + folder + L" /split");
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_EQ(1, run.messageBoxes);
+        EXPECT_EQ(L"Error", run.boxCaption);
+    }
+    EXPECT_EQ(L"plain file", ListFolder(output.Path()));
+    EXPECT_TRUE(ReadWholeFile(profile.File(L"main.db")) == db);
+    EXPECT_EQ(L"main.db", ListFolder(profile.Path()));
+
+    // "/split" in the file name's place is no file name.
+    ProgramRun run = Run(L"/shtml /split");
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+}
+
+// A folder that is already there is written into; a history file hard-linked into it under a
+// name the split would write stops the export before anything is written.
+TEST_F(SplitExport, ExistingFolderNeverReplacesTheHistory) {
+    std::wstring folder = output.File(L"existing");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ExpectCleanRun(Run(L"/stext " + Quoted(folder) + L" /split"));
+    EXPECT_TRUE(FileExists(folder + L"\\Carol (#me_$carol;2).txt"));
+
+    std::wstring trap = output.File(L"trap");
+    ASSERT_TRUE(CreateDirectoryW(trap.c_str(), nullptr));
+    ASSERT_TRUE(CreateHardLinkW((trap + L"\\Carol (#me_$carol;2).txt").c_str(),
+                                profile.File(L"main.db").c_str(), nullptr));
+    const std::string db = ReadWholeFile(profile.File(L"main.db"));
+    ProgramRun run = Run(L"/stext " + Quoted(trap) + L" /split");
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+    EXPECT_TRUE(ReadWholeFile(profile.File(L"main.db")) == db);
+    EXPECT_EQ(L"Carol (#me_$carol;2).txt", ListFolder(trap));
+}
+
+// History that could not be read: what was read is split, the warning names the source, exit 3.
+TEST(SplitExportUnreadable, EndsWithThree) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"split out");
+    TestFolder profile(L"split dbb");
+    ASSERT_TRUE(profile.Write(L"chatmsg256.dbb", DbbRecord(7, DbbText(1000, "alice") + DbbText(1020, "hi"))));
+    ASSERT_TRUE(profile.Write(L"messages.json", "{\"userId\":\"8:me\",\"conversations\":[{"));
+    std::wstring folder = output.File(L"files");
+    ProgramRun run =
+        program.Run(L"/stab " + Quoted(folder) + L" /split /logsfolder " + Quoted(profile.Path()));
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(3u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+    EXPECT_NE(std::wstring::npos, run.boxText.find(L"messages.json")) << WideToUtf8(run.boxText);
+    EXPECT_NE(L"", ListFolder(folder));
 }
 
 } // namespace

@@ -66,6 +66,7 @@ TEST(MenuResource, MenuBarHoldsTheFivePopupsWithTheirCommands) {
         {0, kPopup, L"文件(&F)"},
         {1, 40024, L"选择 skype 日志文件夹(&F)"},
         {1, 40001, L"保存选定项目(&S)\tCtrl+S"},
+        {1, 40043, L"按会话保存选定项目(&V)..."},
         {1, 40009, L"属性(&P)\tAlt+Enter"},
         {1, kSeparator, L""},
         {1, 40002, L"退出(&X)"},
@@ -104,6 +105,7 @@ TEST(MenuResource, ContextMenuIsOnePopupNamedPopup1) {
     std::vector<MenuLine> expected = {
         {0, kPopup, L"Popup1"},
         {1, 40001, L"保存选定项目(&S)\tCtrl+S"},
+        {1, 40043, L"按会话保存选定项目(&V)..."},
         {1, 40008, L"复制选定项目(&C)\tCtrl+C"},
         {1, kSeparator, L""},
         {1, 40006, L"HTML 报告 - 所有项目"},

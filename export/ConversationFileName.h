@@ -1,0 +1,35 @@
+// The file names of the one-file-per-conversation export: a conversation's display name and id
+// made into a name that every Windows volume accepts, and the set of names already given out in
+// one folder, so that two conversations never write into the same file.
+//     MakeConversationBaseName(display, id, limit, base);
+//     ClaimFileName(names, base, L".html", name);   // "base.html", or "base (2).html" when taken
+#pragma once
+
+#include "common/StringList.h"
+
+constexpr int kConversationNameSize = 128;  // characters of a base name, terminator included
+constexpr int kConversationFileSize = 160;  // characters of a claimed name, terminator included
+constexpr int kConversationNameLimit = 100; // characters a base name is cut to at most
+
+// "display (id)", or the one of the two that is given when the other is empty or equal; then cut
+// to at most limit characters (1 .. kConversationNameLimit, never between the halves of a
+// surrogate pair), every character a file name cannot hold (control characters and < > : " / \ |
+// ? *) replaced by '_', trailing dots and blanks dropped, and a reserved device name (CON, NUL,
+// COM1, "con.txt", ...) prefixed with '_'. Never empty: "_" for nothing left.
+void MakeConversationBaseName(const wchar_t* displayName, const wchar_t* id, int limit,
+                              wchar_t (&base)[kConversationNameSize]);
+
+// The names given out in one folder, compared as the file system does (ignoring letter case).
+struct FileNameSet {
+    StringList upperNames; // each claimed name in upper case
+    int* slots = nullptr;  // open-addressed table of upperNames indexes + 1; 0 is free
+    int slotCount = 0;     // a power of two, kept at least twice the names
+};
+
+// Reserves name (with its extension) outright; false when it was taken or memory ran out.
+bool ReserveFileName(FileNameSet& names, const wchar_t* name);
+// The first of "base" + extension, "base (2)" + extension, ... that is not yet taken, reserved
+// and copied to name; false when memory runs out.
+bool ClaimFileName(FileNameSet& names, const wchar_t* base, const wchar_t* extension,
+                   wchar_t (&name)[kConversationFileSize]);
+void FreeFileNames(FileNameSet& names);

@@ -1,0 +1,38 @@
+// The entries of an export grouped by conversation, for the one-file-per-conversation export:
+// which entries go into which file, each group's entries in the order they were given, the time
+// span of each group and the name it is shown by.
+//     ConversationGroups groups;
+//     if (GroupByConversation(rows, count, groups)) ... groups.order[groups.groups[g].start + i] ...
+//     FreeConversationGroups(groups);
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "logs/Conversation.h"
+
+class ReportItem;
+
+struct ConversationGroup {
+    ConversationKey key;
+    int start = 0; // the group's first position in ConversationGroups::order
+    int count = 0;
+    FILETIME firstTime = {}; // the earliest and the latest entry time (UTC), zero for none
+    FILETIME lastTime = {};
+    // StringPool index of the name the conversation is shown by, -1 for none: a call's or a
+    // transfer's first display name; in a chat, the first display name of someone other than the
+    // owner of the history (the author of the most chat messages), else any.
+    int32_t displayName = -1;
+};
+
+struct ConversationGroups {
+    int* order = nullptr; // indexes into the items given, group after group
+    ConversationGroup* groups = nullptr;
+    int groupCount = 0;
+};
+
+// Groups count rows of the log list (each exactly once, none left out); groups come in the order of their
+// keys. False when memory runs out (nothing is then held).
+bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups& groups);
+void FreeConversationGroups(ConversationGroups& groups);

@@ -1,0 +1,21 @@
+// The one-file-per-conversation export: the entries of the list written into a folder, one file
+// per conversation (a chat by its chat id, calls and transfers by the user name), each file with
+// the same writers, header and footer as a whole export of that format, and for the two HTML
+// formats an index page linking them. The command line's "/split" and the window's "save by
+// conversation" go through it.
+#pragma once
+
+#include "logs/LogListView.h"
+
+// Writes the items (in this order within each file) into folder, which is made when it does not
+// exist. True when every file was written. False with the system's last error set when the folder
+// cannot be made or a file cannot be written (the files before it stay), and with
+// ERROR_ACCESS_DENIED, before anything is written, when a file it would replace is one the load
+// reads (see IsHistorySourceFile).
+bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int count, int format,
+                            const wchar_t* folder, const wchar_t* logsFolder);
+
+// Every stored item that goes into an export, in stored order, as ExportAllItems takes them.
+// 1 on success; on failure shows the error message (no owner window) and returns 0.
+int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
+                                 const wchar_t* logsFolder);

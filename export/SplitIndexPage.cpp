@@ -1,0 +1,145 @@
+#include "export/SplitIndexPage.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/BoundedText.h"
+#include "export/ExportCells.h"
+#include "export/ExportFormat.h"
+#include "export/HtmlWriter.h"
+#include "export/LogHtmlPage.h"
+#include "export/TextWriters.h"
+#include "lang/LanguageFile.h"
+#include "logs/LogRow.h"
+#include "logs/StringPool.h"
+#include "res/resource.h"
+#include "settings/Options.h"
+
+namespace {
+
+constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
+constexpr int kTimeTextSize = 64;
+constexpr int kHeadingSize = 300; // "聊天ID / 用户姓名" from the translation file, cut if longer
+
+const wchar_t* Escaped(const wchar_t* text, TextBuffer& out) {
+    if (!EscapeHtml(text ? text : L"", out) || !ApplyBlankCellRule(out))
+        return L"";
+    return TextOf(out);
+}
+
+int WriteHeaderRow(LogListView& list, OutputFile& file, int total) {
+    wchar_t hex[kColorHexSize];
+    COLORREF back = list.GetHeaderBackColor();
+    if (back != kNoColor)
+        WriteFormattedLine(file, L"<table border=\"1\" cellpadding=\"5\"><tr bgcolor=\"%s\">\r\n",
+                           ColorToHex(back, hex));
+    else
+        WriteWideText(file, L"<table border=\"1\" cellpadding=\"5\"><tr>\r\n");
+    wchar_t fontOpen[kTimeTextSize] = L"";
+    const wchar_t* fontClose = L"";
+    COLORREF color = list.GetHeaderTextColor();
+    if (color != kNoColor) {
+        FormatText(fontOpen, L"<font color=\"#%s\">", ColorToHex(color, hex));
+        fontClose = L"</font>";
+    }
+    wchar_t idHeading[kHeadingSize];
+    FormatText(idHeading, L"%s / %s", GetString(IDS_COLUMN_CHAT_ID), GetString(IDS_COLUMN_USER_NAME));
+    // The count column is headed by the total, so the column reads as its sum.
+    wchar_t countHeading[kHeadingSize];
+    FormatText(countHeading, GetString(IDS_ITEM_COUNT), total);
+    const wchar_t* const headings[] = {GetString(IDS_COLUMN_FILE_NAME), GetString(IDS_COLUMN_DISPLAY_NAME),
+                                       idHeading, countHeading};
+    TextBuffer text;
+    int ok = 1;
+    for (const wchar_t* heading : headings)
+        ok = WriteFormattedMarkupLine(file, L"<th>%s%s%s\r\n", fontOpen, EscapeTitle(heading, text),
+                                      fontClose);
+    ok = WriteFormattedMarkupLine(file, L"<th colspan=\"2\">%s%s%s\r\n", fontOpen,
+                                  EscapeTitle(GetString(IDS_COLUMN_ACTION_TIME), text), fontClose);
+    text.Free();
+    return ok;
+}
+
+} // namespace
+
+bool MakeFileLink(const wchar_t* fileName, TextBuffer& link) {
+    ClearText(link);
+    bool ok = link.Reserve(0);
+    for (const wchar_t* p = fileName; *p && ok; ++p) {
+        if (*p == L'%')
+            ok = link.Append(L"%25");
+        else if (*p == L'#')
+            ok = link.Append(L"%23");
+        else if (*p == L' ')
+            ok = link.Append(L"%20");
+        else
+            ok = link.Append(p, 1);
+    }
+    return ok;
+}
+
+int WriteSplitIndexPage(LogListView& list, const wchar_t* path, const ConversationGroups& groups,
+                        const StringList& fileNames) {
+    // Listed by file name, as a folder window lists the files.
+    int* rows = static_cast<int*>(
+        std::malloc(static_cast<size_t>(groups.groupCount ? groups.groupCount : 1) * sizeof(int)));
+    if (!rows) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    int total = 0;
+    for (int g = 0; g < groups.groupCount; g++) {
+        rows[g] = g;
+        total += groups.groups[g].count;
+    }
+    std::sort(rows, rows + groups.groupCount, [&](int a, int b) {
+        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, fileNames.Get(a), -1, fileNames.Get(b),
+                              -1) == CSTR_LESS_THAN;
+    });
+
+    OutputFile file;
+    if (!CreateOutputFile(file, path)) {
+        DWORD error = GetLastError();
+        std::free(rows);
+        SetLastError(error);
+        return 0;
+    }
+    WriteByteOrderMark(file);
+    bool rightToLeft = IsRightToLeft();
+    WriteLogPageStart(list, file, HtmlVertical, GetLanguageCharset(), rightToLeft);
+    WriteHeaderRow(list, file, total);
+
+    const Options* options = GetProgramOptions();
+    bool inGmt = options && options->showTimeInGMT;
+    TextBuffer link, escapedLink, name, display, id;
+    for (int i = 0; i < groups.groupCount; i++) {
+        const ConversationGroup& group = groups.groups[rows[i]];
+        const wchar_t* fileName = fileNames.Get(rows[i]);
+        wchar_t first[kTimeTextSize];
+        wchar_t last[kTimeTextSize];
+        FormatActionTime(group.firstTime, inGmt, first, kTimeTextSize);
+        FormatActionTime(group.lastTime, inGmt, last, kTimeTextSize);
+        MakeFileLink(fileName, link);
+        EscapeHtml(TextOf(link), escapedLink);
+        WriteFormattedMarkupLine(file, L"<tr><td><a href=\"%s\">%s</a><td>%s<td>%s<td align=\"right\">%d",
+                                 TextOf(escapedLink), Escaped(fileName, name),
+                                 Escaped(StringPool::GetText(group.displayName), display),
+                                 Escaped(StringPool::GetText(group.key.text), id), group.count);
+        WriteFormattedMarkupLine(file, L"<td nowrap>%s<td nowrap>%s\r\n", Escaped(first, display),
+                                 Escaped(last, id));
+    }
+    link.Free();
+    escapedLink.Free();
+    name.Free();
+    display.Free();
+    id.Free();
+    std::free(rows);
+    WriteWideText(file, L"</table>\r\n");
+    WriteLogPageEnd(file, HtmlVertical, rightToLeft);
+    DWORD error = file.error;
+    bool written = !file.failed;
+    bool closed = CloseOutputFile(file);
+    if (!written)
+        SetLastError(error ? error : ERROR_WRITE_FAULT);
+    return written && closed ? 1 : 0;
+}

@@ -1,0 +1,45 @@
+// The window's save of the selected rows by conversation: the save dialog asks for a folder name
+// and a format, then the selection goes through WriteConversationFiles in its displayed order.
+#include "export/WindowActions.h"
+
+#include <cstdlib>
+
+#include "export/HistorySourceFile.h"
+#include "export/SplitExport.h"
+#include "settings/Options.h"
+#include "ui/ErrorMessage.h"
+#include "ui/MainWindow.h"
+
+void SaveSelectedItemsByConversation(MainWindow& window) {
+    if (!window.options)
+        return;
+    wchar_t folder[kSavePathSize];
+    int filterIndex = window.options->saveFilterIndex;
+    if (!ShowSplitSaveDialog(window, folder, filterIndex))
+        return;
+    window.options->saveFilterIndex = filterIndex;
+    if (IsHistorySourceFile(folder, window.options->logsFolder)) {
+        ShowErrorMessage(ERROR_ACCESS_DENIED, window.window);
+        return;
+    }
+    ReportListView& list = window.list;
+    int rows = list.GetRowCount();
+    ReportItem** items = static_cast<ReportItem**>(
+        std::malloc(static_cast<size_t>(rows > 0 ? rows : 1) * sizeof(ReportItem*)));
+    if (!items) {
+        ShowErrorMessage(ERROR_NOT_ENOUGH_MEMORY, window.window);
+        return;
+    }
+    int count = 0;
+    for (int row = 0; row < rows; row++) {
+        ReportItem* item = nullptr;
+        if (list.IsRowSelected(row) && list.GetRowItem(row, item))
+            items[count++] = item;
+    }
+    bool ok =
+        WriteConversationFiles(window.list, items, count, filterIndex, folder, window.options->logsFolder);
+    DWORD error = GetLastError();
+    std::free(items);
+    if (!ok)
+        ShowErrorMessage(error, window.window);
+}

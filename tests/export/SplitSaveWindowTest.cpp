@@ -1,0 +1,111 @@
+// The window's save by conversation: the save dialog asks for a folder name and a format, and the
+// selected rows go into that folder, one file per conversation.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lang/LanguageFile.h"
+#include "res/resource.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/WindowReading.h"
+#include "tests/ui/MainWindowHarness.h"
+
+namespace {
+
+// The names in a folder, sorted, joined by blanks.
+std::wstring ListFolder(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE scan = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (scan != INVALID_HANDLE_VALUE) {
+        do {
+            if (entry.cFileName[0] != L'.')
+                names.push_back(entry.cFileName);
+        } while (FindNextFileW(scan, &entry));
+        FindClose(scan);
+    }
+    std::sort(names.begin(), names.end());
+    std::wstring joined;
+    for (const std::wstring& name : names)
+        joined += (joined.empty() ? L"" : L" ") + name;
+    return joined;
+}
+
+struct SplitSaveTest : testing::Test {
+    void SetUp() override {
+        DeleteConfigFile();
+        ASSERT_TRUE(BuildSmallProfile(profile.Path()));
+    }
+    void TearDown() override { DeleteConfigFile(); }
+
+    // Runs the command, answering its save dialog with this name and 1-based type.
+    std::wstring Save(OpenWindow& w, const std::wstring& name, int type) {
+        std::wstring caption;
+        ModalAnswer answer([&](HWND dialog) {
+            SetDlgItemTextW(dialog, 0x47C, name.c_str());
+            SendDlgItemMessageW(dialog, 0x470, CB_SETCURSEL, type - 1, 0);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, 0x470)));
+            PressButton(dialog, IDOK);
+        });
+        w.Command(IDM_SAVE_SELECTED_SPLIT);
+        return answer.captions.empty() ? L"" : answer.captions[0];
+    }
+
+    TestFolder profile{L"split window"};
+    TestFolder output{L"split saved"};
+};
+
+TEST_F(SplitSaveTest, SelectedRowsGoIntoOneFilePerConversation) {
+    OpenWindow w(L"/logsfolder \"" + profile.Path() + L"\"");
+    ASSERT_EQ(5, w.Rows());
+    w.Select({0, 1, 2, 3, 4});
+    // The name is the folder as typed: the type's extension is not added to it.
+    std::wstring folder = output.File(L"by conversation");
+    EXPECT_EQ(GetString(IDS_SPLIT_BY_CONVERSATION), Save(w, folder, 6));
+    EXPECT_EQ(6, w.main->options->saveFilterIndex);
+    EXPECT_EQ(
+        L"Bob (#alice_$bob;1).html Carol (#carol_$bob;2).html Dave (dave).html Erin (erin).html index.html",
+        ListFolder(folder));
+    std::string chat = ReadWholeFile(folder + L"\\Bob (#alice_$bob;1).html");
+    EXPECT_NE(std::string::npos, chat.find(std::string("h\0e\0l\0l\0o\0", 10)));
+    EXPECT_NE(std::string::npos, chat.find(std::string("s\0e\0c\0o\0n\0d\0", 12)));
+
+    // Only the selection is saved.
+    w.Select({});
+    w.Select({2});
+    std::wstring one = output.File(L"one");
+    Save(w, one, 2);
+    std::wstring files = ListFolder(one);
+    EXPECT_EQ(1, std::count(files.begin(), files.end(), L'.')) << WideToUtf8(files); // one file, no index
+    EXPECT_EQ(L"by conversation one", ListFolder(output.Path()));
+}
+
+TEST_F(SplitSaveTest, RefusesTheHistoryAsTheFolder) {
+    OpenWindow w(L"/logsfolder \"" + profile.Path() + L"\"");
+    w.Select({0});
+    const std::string db = ReadWholeFile(profile.File(L"main.db"));
+    std::wstring text;
+    {
+        ModalAnswer answer([&](HWND dialog) {
+            if (GetDlgItem(dialog, 0x47C)) {
+                SetDlgItemTextW(dialog, 0x47C, profile.File(L"main.db").c_str());
+                PressButton(dialog, IDOK);
+            } else {
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            }
+        });
+        w.Command(IDM_SAVE_SELECTED_SPLIT);
+        ASSERT_EQ(2u, answer.captions.size());
+        EXPECT_EQ(L"Error", answer.captions[1]);
+    }
+    EXPECT_TRUE(ReadWholeFile(profile.File(L"main.db")) == db);
+    EXPECT_EQ(L"main.db", ListFolder(profile.Path()));
+}
+
+} // namespace

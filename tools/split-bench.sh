@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# One-file-per-conversation benchmark: the command-line export of the large demo profile (the same
+# one tools/export-bench.sh uses) as one HTML file (/shtml) and split by conversation
+# (/shtml <folder> /split), alternating under Wine, then the same pair on a copy of that profile
+# whose chats are spread over many conversations (CQ_BENCH_CHATS, default 2,000), where
+# the split's cost is the files themselves. Prints the median times and their ratios; never
+# fails on time. CQ_BENCH_RUNS sets the rounds (default 3); CQ_BENCH_CHATS=0 skips the second pair.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${CQ_BUILD_DIR:-$root/build}"
+runs="${CQ_BENCH_RUNS:-3}"
+chats="${CQ_BENCH_CHATS:-2000}"
+cd "$root"
+
+bash tools/build.sh "$build" Chronoquaint
+
+bench="$build/bench"
+profile="$bench/profile"
+mkdir -p "$bench"
+source tools/bench-profile.sh
+make_bench_profile "$profile" 1000000 100000 100000
+
+many="$bench/profile-$chats-chats"
+if [ "$chats" -gt 0 ] && [ ! -f "$many/main.db" ]; then
+    echo "Copying the profile with its messages spread over $chats chats into $many"
+    mkdir -p "$many"
+    cp "$profile/main.db" "$many/main.db.part"
+    python3 - "$many/main.db.part" "$chats" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("UPDATE Messages SET chatname = '#bench/$chat' || (id % ?)", (int(sys.argv[2]),))
+db.commit()
+db.close()
+PY
+    mv "$many/main.db.part" "$many/main.db"
+fi
+
+source tools/test-session.sh
+trap stop_test_session EXIT
+start_test_session "$build"
+export LC_ALL="${CQ_BENCH_LOCALE:-en_US.UTF-8}"
+program="$build/Chronoquaint.exe"
+
+ms_of() {
+    local start end
+    start=$(date +%s%N)
+    "$@" </dev/null >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000))
+}
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+
+# bench_pair <label> <profile folder>
+bench_pair() {
+    local label="$1" folder="$2"
+    local profile_win single_win split_win
+    profile_win="$(winepath -w "$folder")"
+    single_win="$(winepath -w "$bench/split-single.html")"
+    split_win="$(winepath -w "$bench/split-folder")"
+    : >"$bench/single.ms"; : >"$bench/split.ms"
+    for ((i = 1; i <= runs; i++)); do
+        ms_of wine "$program" /shtml "$single_win" /logsfolder "$profile_win" >>"$bench/single.ms"
+        rm -rf "$bench/split-folder"
+        ms_of wine "$program" /shtml "$split_win" /split /logsfolder "$profile_win" >>"$bench/split.ms"
+        echo "$label round $i: /shtml $(tail -n1 "$bench/single.ms") ms," \
+             "/shtml /split $(tail -n1 "$bench/split.ms") ms"
+    done
+    local single split files
+    single=$(median <"$bench/single.ms")
+    split=$(median <"$bench/split.ms")
+    files=$(find "$bench/split-folder" -type f | wc -l)
+    echo
+    echo "$label: median of $runs rounds, under Wine (each time includes starting the process)"
+    printf '  %-24s %8s ms  %s\n' "/shtml" "$single" "($(stat -c %s "$bench/split-single.html") bytes)"
+    printf '  %-24s %8s ms  %s\n' "/shtml /split" "$split" \
+        "($files files with index.html, $(du -sb "$bench/split-folder" | cut -f1) bytes)"
+    echo "  split / single: $(ratio "$split" "$single")   (goal: at most 2.00)"
+    echo
+}
+
+bench_pair "profile" "$profile"
+if [ "$chats" -gt 0 ]; then
+    bench_pair "$chats chats" "$many"
+fi
+rm -rf "$bench/split-folder" "$bench/split-single.html"
