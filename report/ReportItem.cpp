@@ -10,3 +10,7 @@ int ReportItem::CompareTo(int, const ReportItem*) {
 }
 
 void ReportItem::Release() {}
+
+const wchar_t* ReportItem::GetListText(int column, wchar_t* buffer) {
+    return GetCellText(column, buffer);
+}
