@@ -67,7 +67,7 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
 
 const wchar_t* LogRow::GetListText(int column, wchar_t* buffer) {
     if (column == kChatMessageColumn && ShowsPlainText())
-        return PlainTextCache::GetListText(chatMessage);
+        return PlainTextCache::GetListText(chatMessage, buffer, kTextBufferSize);
     return GetCellText(column, buffer);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "common/SurrogatePairs.h"
 #include "common/TextBuffer.h"
 #include "logs/ExportContent.h"
 
@@ -260,22 +261,21 @@ bool HasLineBreak(const wchar_t* text, int length) {
     return false;
 }
 
-bool AppendListText(const wchar_t* text, int length, TextBuffer& out) {
-    int start = out.Length();
-    if (!out.Reserve(start + length + 1))
-        return false;
-    wchar_t* at = out.text + start;
-    for (int i = 0; i < length; i++) {
-        if (text[i] == L'\r' || text[i] == L'\n') {
-            *at++ = kLineBreakMark;
-            if (text[i] == L'\r' && i + 1 < length && text[i + 1] == L'\n')
-                i++;
+const wchar_t* CopyListText(const wchar_t* text, wchar_t* buffer, int capacity) {
+    int length = 0;
+    const wchar_t* at = text;
+    for (; *at && length + 1 < capacity; at++) {
+        if (*at == L'\r' || *at == L'\n') {
+            buffer[length++] = kLineBreakMark;
+            if (at[0] == L'\r' && at[1] == L'\n')
+                at++;
         } else {
-            *at++ = text[i];
+            buffer[length++] = *at;
         }
     }
-    *at = L'\0';
-    out.length = static_cast<int>(at - out.text);
-    out.lengthTracked = true;
-    return true;
+    // Cut before a pair that does not fit whole.
+    if (*at && length > 0 && IsHighSurrogate(buffer[length - 1]))
+        length--;
+    buffer[length] = L'\0';
+    return buffer;
 }

@@ -13,7 +13,9 @@ bool IsPlainAlready(const wchar_t* markup, int length);
 bool AppendPlainText(const wchar_t* markup, int length, TextBuffer& out);
 // A list cell cannot show a line break: each CR LF of a plain text becomes one visible mark.
 constexpr wchar_t kLineBreakMark = 0x21B5; // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-// Whether the text holds a CR LF that a list cell would show as a mark.
+// Whether the text holds a line break that a list cell would show as a mark.
 bool HasLineBreak(const wchar_t* text, int length);
-// Appends text with each CR LF replaced by kLineBreakMark; false when out cannot grow.
-bool AppendListText(const wchar_t* text, int length, TextBuffer& out);
+// Copies text into buffer with each line break (CR LF, or a lone CR or LF) replaced by
+// kLineBreakMark, cut to capacity - 1 characters without splitting a surrogate pair (a list cell
+// shows no more); returns buffer.
+const wchar_t* CopyListText(const wchar_t* text, wchar_t* buffer, int capacity);

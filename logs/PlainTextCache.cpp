@@ -21,11 +21,11 @@ struct Block {
 };
 
 // An entry is null until its text is rendered, kSameText when the plain text is the pooled text
-// itself, or a rendered text in a block. The unit before a rendered text says whether its list
-// form (kWithListForm) follows right after its terminator.
+// itself, or a rendered text in a block. The unit before a rendered text says whether it holds a
+// line break, so that a list cell shows most texts without looking at them again.
 const wchar_t kSameText[1] = {L'\0'};
-constexpr wchar_t kPlainOnly = L'0';
-constexpr wchar_t kWithListForm = L'1';
+constexpr wchar_t kNoLineBreak = L'0';
+constexpr wchar_t kWithLineBreak = L'1';
 
 struct CacheState {
     int generation = -1;
@@ -113,20 +113,13 @@ const wchar_t* Entry(int index) {
     }
     if (!AppendPlainText(markup, length, scratch))
         return nullptr;
+    const wchar_t* rendered = scratch.text ? scratch.text : L"";
     int plainLength = scratch.Length();
-    bool withList = HasLineBreak(scratch.text, plainLength);
-    if (withList && !AppendListText(scratch.text, plainLength, scratch))
-        return nullptr;
-    int total = scratch.Length();
-    wchar_t* stored = Allocate(total + 3);
+    wchar_t* stored = Allocate(plainLength + 2);
     if (!stored)
         return nullptr;
-    stored[0] = withList ? kWithListForm : kPlainOnly;
-    wmemcpy(stored + 1, scratch.text, static_cast<size_t>(plainLength));
-    stored[1 + plainLength] = L'\0';
-    if (withList)
-        wmemcpy(stored + 2 + plainLength, scratch.text + plainLength, static_cast<size_t>(total - plainLength));
-    stored[2 + total] = L'\0';
+    stored[0] = HasLineBreak(rendered, plainLength) ? kWithLineBreak : kNoLineBreak;
+    wmemcpy(stored + 1, rendered, static_cast<size_t>(plainLength) + 1);
     return cache.entries[index] = stored + 1;
 }
 
@@ -137,13 +130,11 @@ const wchar_t* PlainTextCache::GetPlainText(int poolIndex) {
     return entry && entry != kSameText ? entry : StringPool::GetText(poolIndex);
 }
 
-const wchar_t* PlainTextCache::GetListText(int poolIndex) {
+const wchar_t* PlainTextCache::GetListText(int poolIndex, wchar_t* buffer, int capacity) {
     const wchar_t* entry = Entry(poolIndex);
     if (!entry || entry == kSameText)
         return StringPool::GetText(poolIndex);
-    if (entry[-1] != kWithListForm)
-        return entry;
-    return entry + std::wcslen(entry) + 1;
+    return entry[-1] == kWithLineBreak ? CopyListText(entry, buffer, capacity) : entry;
 }
 
 void PlainTextCache::Clear() {

@@ -8,7 +8,8 @@ namespace PlainTextCache {
 // The plain text of the pooled text at index (CR LF line breaks); the empty text for -1. The
 // text stays where it is until the pool is cleared.
 const wchar_t* GetPlainText(int poolIndex);
-// The same with each line break shown as a mark, for a list cell.
-const wchar_t* GetListText(int poolIndex);
+// The same for a list cell, with each line break shown as a mark: a text with line breaks is
+// written into buffer (capacity characters, the list's scratch buffer) and cut there.
+const wchar_t* GetListText(int poolIndex, wchar_t* buffer, int capacity);
 void Clear();
 } // namespace PlainTextCache

@@ -137,6 +137,30 @@ shot 12-about-dialog
 xdotool key Escape
 stop
 
+# Plain-text messages: the list with the option on, a found message with line breaks and its
+# properties, and the View menu with the command checked.
+printf '[General]\r\nShowPlainText=1\r\n' >"$app/Chronoquaint.cfg"
+start
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool key ctrl+f
+sleep 0.5
+xdotool type --delay 30 "line two"
+xdotool key Return
+sleep 0.3
+xdotool key Escape
+shot 14-plain-text-messages
+xdotool key alt+Return
+shot 15-plain-text-properties
+xdotool key Escape
+sleep 0.3
+probe menu v >/dev/null
+shot 16-plain-text-view-menu
+xdotool key Escape Escape
+stop
+rm -f "$app/Chronoquaint.cfg"
+
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
 program_pid=$!

@@ -20,17 +20,19 @@ namespace {
 using PlainTextCacheTest = PoolAndOptionsTest;
 
 TEST_F(PlainTextCacheTest, RendersEachPooledTextOnceAndKeepsItWhereItIs) {
+    wchar_t buffer[kTextBufferSize];
     int markup = StringPool::Intern(L"let&apos;s <b raw_pre=\"*\" raw_post=\"*\">go</b>\nnow");
     int plain = StringPool::Intern(L"nothing to render");
     const wchar_t* first = PlainTextCache::GetPlainText(markup);
     EXPECT_STREQ(L"let's go\r\nnow", first);
-    EXPECT_STREQ(L"let's go\x21B5now", PlainTextCache::GetListText(markup));
+    EXPECT_EQ(buffer, PlainTextCache::GetListText(markup, buffer, kTextBufferSize));
+    EXPECT_STREQ(L"let's go\x21B5now", buffer);
     EXPECT_EQ(first, PlainTextCache::GetPlainText(markup));
     // A text with nothing to render is the pooled text itself, in the list too.
     EXPECT_EQ(StringPool::GetText(plain), PlainTextCache::GetPlainText(plain));
-    EXPECT_EQ(StringPool::GetText(plain), PlainTextCache::GetListText(plain));
+    EXPECT_EQ(StringPool::GetText(plain), PlainTextCache::GetListText(plain, buffer, kTextBufferSize));
     EXPECT_STREQ(L"", PlainTextCache::GetPlainText(-1));
-    EXPECT_STREQ(L"", PlainTextCache::GetListText(-1));
+    EXPECT_STREQ(L"", PlainTextCache::GetListText(-1, buffer, kTextBufferSize));
 
     // A sort holds every row's text while it asks for the next: none may move. Long texts fill
     // blocks of their own.
@@ -51,7 +53,8 @@ TEST_F(PlainTextCacheTest, RendersEachPooledTextOnceAndKeepsItWhereItIs) {
         if (i % 1000 == 0)
             expected += std::wstring(30000, L'x');
         ASSERT_EQ(expected, texts[i]) << i;
-        ASSERT_EQ(texts[i], PlainTextCache::GetListText(indexes[i])) << i; // no line break
+        // Without a line break the list shows the stored text itself.
+        ASSERT_EQ(texts[i], PlainTextCache::GetListText(indexes[i], buffer, kTextBufferSize)) << i;
     }
 }
 

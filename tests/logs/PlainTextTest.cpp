@@ -156,19 +156,25 @@ TEST(PlainText, AppendsToWhatTheBufferHolds) {
 TEST(PlainText, ListCellsShowEachLineBreakAsOneMark) {
     const struct {
         const wchar_t* text;
+        int capacity;
         const wchar_t* list;
     } cases[] = {
-        {L"a\r\nb", L"a\x21B5" L"b"},
-        {L"a\r\n\r\nb\r\n", L"a\x21B5\x21B5" L"b\x21B5"},
-        {L"lone\ror\nbreaks", L"lone\x21B5or\x21B5" L"breaks"},
-        {L"none", L"none"},
+        {L"a\r\nb", 16, L"a\x21B5" L"b"},
+        {L"a\r\n\r\nb\r\n", 16, L"a\x21B5\x21B5" L"b\x21B5"},
+        {L"lone\ror\nbreaks", 16, L"lone\x21B5or\x21B5" L"breaks"},
+        {L"none", 16, L"none"},
+        // Cut to the buffer, and never between the halves of a pair.
+        {L"ab\r\ncd", 4, L"ab\x21B5"},
+        {L"a\r\n\xD83D\xDE02", 4, L"a\x21B5"},
+        {L"a\r\n\xD83D\xDE02", 5, L"a\x21B5\xD83D\xDE02"},
+        {L"", 1, L""},
     };
     for (const auto& c : cases) {
         std::wstring text = c.text;
-        EXPECT_EQ(text != L"none", HasLineBreak(text.c_str(), static_cast<int>(text.size())));
-        TextBuffer out;
-        ASSERT_TRUE(AppendListText(text.c_str(), static_cast<int>(text.size()), out));
-        EXPECT_EQ(std::wstring(c.list), out.text) << Narrow(text);
-        out.Free();
+        EXPECT_EQ(text.find_first_of(L"\r\n") != std::wstring::npos,
+                  HasLineBreak(text.c_str(), static_cast<int>(text.size())));
+        wchar_t buffer[16];
+        EXPECT_EQ(buffer, CopyListText(text.c_str(), buffer, c.capacity));
+        EXPECT_EQ(std::wstring(c.list), buffer) << Narrow(text) << " " << c.capacity;
     }
 }
