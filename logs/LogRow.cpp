@@ -71,6 +71,21 @@ const wchar_t* LogRow::GetListText(int column, wchar_t* buffer) {
     return GetCellText(column, buffer);
 }
 
+// A plain chat text keeps its line breaks; its Properties field shows up to this many lines and
+// scrolls for the rest.
+constexpr int kMaxMessageLines = 6;
+
+int LogRow::GetCellLines(int column) {
+    if (column != kChatMessageColumn || !ShowsPlainText())
+        return 1;
+    int lines = 1;
+    for (const wchar_t* at = PlainTextCache::GetPlainText(chatMessage); *at && lines < kMaxMessageLines; at++) {
+        if (*at == L'\n')
+            lines++;
+    }
+    return lines;
+}
+
 bool LogRow::GetSortNumber(int column, uint64_t& number) const {
     switch (column) {
     case 0:

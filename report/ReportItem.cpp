@@ -14,3 +14,7 @@ void ReportItem::Release() {}
 const wchar_t* ReportItem::GetListText(int column, wchar_t* buffer) {
     return GetCellText(column, buffer);
 }
+
+int ReportItem::GetCellLines(int) {
+    return 1;
+}

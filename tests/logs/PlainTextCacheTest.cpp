@@ -94,6 +94,24 @@ TEST_F(PlainTextCacheTest, TheMessageCellFollowsTheOption) {
         EXPECT_STREQ(L"a&amp;b", row.GetListText(3, buffer)) << c.option;
         EXPECT_STREQ(L"#a/$b;1", row.GetListText(7, buffer)) << c.option;
     }
+    // Properties shows a plain text's lines, up to six; the stored markup stays one line.
+    const struct {
+        const wchar_t* text;
+        int32_t option;
+        int lines;
+    } lineCases[] = {
+        {L"one", 1, 1},
+        {L"one\ntwo", 1, 2},
+        {L"one\ntwo", 0, 1},
+        {L"1\n2\n3\n4\n5\n6\n7\n8", 1, 6},
+        {L"<quote author=\"8:a\">q</quote>r", 1, 2},
+    };
+    for (const auto& c : lineCases) {
+        options.showPlainText = c.option;
+        row.chatMessage = StringPool::Intern(c.text);
+        EXPECT_EQ(c.lines, row.GetCellLines(kChatMessageColumn)) << c.option;
+        EXPECT_EQ(1, row.GetCellLines(3));
+    }
     // A row without a chat text shows an empty cell either way.
     LogRow call;
     options.showPlainText = 1;

@@ -59,17 +59,28 @@ struct PlainTextWindow : testing::Test {
     TestFolder profile{L"plain"};
 };
 
-BOOL CALLBACK CollectEditText(HWND child, LPARAM texts) {
+struct Field {
+    std::wstring text;
+    bool multiLine;
+    int height;
+};
+
+BOOL CALLBACK CollectEditText(HWND child, LPARAM fields) {
     wchar_t name[16] = {};
     GetClassNameW(child, name, 16);
-    if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(child))
-        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(WindowText(child));
+    if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(child)) {
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        bool multiLine = (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE) != 0;
+        reinterpret_cast<std::vector<Field>*>(fields)->push_back(
+            {WindowText(child), multiLine, static_cast<int>(rect.bottom - rect.top)});
+    }
     return TRUE;
 }
 
-// The texts of the Properties dialog's fields for the one selected row.
-std::vector<std::wstring> PropertyFields(OpenWindow& w) {
-    std::vector<std::wstring> fields;
+// The Properties dialog's fields for the one selected row.
+std::vector<Field> PropertyFields(OpenWindow& w) {
+    std::vector<Field> fields;
     ModalAnswer answer([&](HWND dialog) {
         EnumChildWindows(dialog, CollectEditText, reinterpret_cast<LPARAM>(&fields));
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -96,10 +107,20 @@ TEST_F(PlainTextWindow, TheCommandShowsPlainTextsEverywhereAndBack) {
     EXPECT_TRUE(Find(w, L"<3"));
     EXPECT_EQ(1, ListView_GetNextItem(w.List(), -1, LVNI_SELECTED));
 
+    // The field of a text with a line break shows both lines; the others stay one line high.
     w.Select({0});
-    std::vector<std::wstring> fields = PropertyFields(w);
+    std::vector<Field> fields = PropertyFields(w);
     ASSERT_EQ(9u, fields.size());
-    EXPECT_EQ(kZebraPlain, fields[kChatMessageColumn]);
+    EXPECT_EQ(kZebraPlain, fields[kChatMessageColumn].text);
+    EXPECT_TRUE(fields[kChatMessageColumn].multiLine);
+    EXPECT_EQ(2 * fields[0].height, fields[kChatMessageColumn].height);
+    EXPECT_FALSE(fields[0].multiLine);
+    w.Select({1});
+    fields = PropertyFields(w);
+    ASSERT_EQ(9u, fields.size());
+    EXPECT_EQ(L"mango <3", fields[kChatMessageColumn].text);
+    EXPECT_FALSE(fields[kChatMessageColumn].multiLine);
+    w.Select({0});
 
     w.Command(IDM_COPY_SELECTED);
     EXPECT_NE(std::wstring::npos, ClipboardText().find(std::wstring(L"\"") + kZebraPlain + L"\""));
@@ -109,7 +130,8 @@ TEST_F(PlainTextWindow, TheCommandShowsPlainTextsEverywhereAndBack) {
     EXPECT_EQ(kZebraMarkup, w.Cell(0, kChatMessageColumn));
     fields = PropertyFields(w);
     ASSERT_EQ(9u, fields.size());
-    EXPECT_EQ(kZebraMarkup, fields[kChatMessageColumn]);
+    EXPECT_EQ(kZebraMarkup, fields[kChatMessageColumn].text);
+    EXPECT_FALSE(fields[kChatMessageColumn].multiLine);
 }
 
 TEST_F(PlainTextWindow, SortingByTheMessageFollowsTheTextsShown) {
