@@ -55,7 +55,8 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
         FormatDuration(duration, buffer, kTextBufferSize);
         return buffer;
     case kChatMessageColumn:
-        return ShowsPlainText() ? PlainTextCache::GetPlainText(chatMessage) : StringPool::GetText(chatMessage);
+        return ShowsPlainText() ? PlainTextCache::GetPlainText(chatMessage)
+                                : StringPool::GetText(chatMessage);
     case 7:
         return StringPool::GetText(chatId);
     case 8:
@@ -79,7 +80,8 @@ int LogRow::GetCellLines(int column) {
     if (column != kChatMessageColumn || !ShowsPlainText())
         return 1;
     int lines = 1;
-    for (const wchar_t* at = PlainTextCache::GetPlainText(chatMessage); *at && lines < kMaxMessageLines; at++) {
+    for (const wchar_t* at = PlainTextCache::GetPlainText(chatMessage); *at && lines < kMaxMessageLines;
+         at++) {
         if (*at == L'\n')
             lines++;
     }

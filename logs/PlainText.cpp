@@ -91,7 +91,8 @@ int DigitValue(wchar_t c, bool hex) {
 // The reference after an "&" at text: how many units it takes (0 when it is none) and its code.
 int ReadReference(const wchar_t* text, const wchar_t* end, uint32_t& code) {
     for (const NamedEntity& entity : kNamedEntities) {
-        if (end - text >= entity.length && wcsncmp(text, entity.name, static_cast<size_t>(entity.length)) == 0) {
+        if (end - text >= entity.length &&
+            wcsncmp(text, entity.name, static_cast<size_t>(entity.length)) == 0) {
             code = entity.value;
             return entity.length;
         }
@@ -104,7 +105,8 @@ int ReadReference(const wchar_t* text, const wchar_t* end, uint32_t& code) {
         at++;
     const wchar_t* digits = at;
     code = 0;
-    for (int digit; at < end && at - digits < kMaxReferenceDigits && (digit = DigitValue(*at, hex)) >= 0; at++)
+    for (int digit; at < end && at - digits < kMaxReferenceDigits && (digit = DigitValue(*at, hex)) >= 0;
+         at++)
         code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
     // A reference to no character (0, half of a surrogate pair, beyond Unicode) stays text.
     if (at == digits || at >= end || *at != L';' || code == 0 || code > 0x10FFFF ||
@@ -228,7 +230,8 @@ bool AppendPlainText(const wchar_t* markup, int length, TextBuffer& out) {
             bool closing = name < end && *name == L'/';
             if (closing)
                 name++;
-            bool tagStart = name < end && (IsAsciiLetter(*name) || (!closing && (*name == L'!' || *name == L'?')));
+            bool tagStart =
+                name < end && (IsAsciiLetter(*name) || (!closing && (*name == L'!' || *name == L'?')));
             const wchar_t* close = tagStart ? TagClose(name, end) : nullptr;
             if (close) {
                 int nameLength = 0;

@@ -56,7 +56,8 @@ wchar_t* Allocate(int units) {
     Block* block = cache.blocks;
     if (!block || block->capacity - block->used < units) {
         int capacity = units > kBlockUnits / 4 ? units : kBlockUnits;
-        block = static_cast<Block*>(std::malloc(sizeof(Block) + sizeof(wchar_t) * static_cast<size_t>(capacity)));
+        block =
+            static_cast<Block*>(std::malloc(sizeof(Block) + sizeof(wchar_t) * static_cast<size_t>(capacity)));
         if (!block)
             return nullptr;
         block->used = 0;
@@ -85,7 +86,8 @@ bool HasEntrySlot(int index) {
     int count = StringPool::Count();
     if (index >= count)
         return false;
-    auto* grown = static_cast<const wchar_t**>(std::realloc(cache.entries, sizeof(wchar_t*) * static_cast<size_t>(count)));
+    auto* grown = static_cast<const wchar_t**>(
+        std::realloc(cache.entries, sizeof(wchar_t*) * static_cast<size_t>(count)));
     if (!grown)
         return false;
     for (int i = cache.entryCount; i < count; i++)

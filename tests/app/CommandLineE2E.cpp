@@ -450,7 +450,8 @@ TEST_F(CommandLineExport, SaveLangFileWritesTemplateBesideProgramAndNoExport) {
 const char kMarkupSql[] =
     "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type) VALUES"
     " (41, 1372109000, 'ann', 'Ann', 'let&apos;s <b raw_pre=\"*\" raw_post=\"*\">go</b> &amp; see &lt;b&gt;'"
-    " || char(10) || 'line two <ss type=\"wink\">;)</ss><e_m ts=\"1\" a=\"ann\" t=\"61\"/>', '#ann/$bo;1', 3),"
+    " || char(10) || 'line two <ss type=\"wink\">;)</ss><e_m ts=\"1\" a=\"ann\" t=\"61\"/>', '#ann/$bo;1', "
+    "3),"
     " (42, 1372109100, 'bo', 'Bo', '<URIObject type=\"File.1\" uri=\"u\"><OriginalName v=\"plan &amp; "
     "notes.pdf\"/></URIObject>', '#ann/$bo;1', 3),"
     " (43, 1372109200, 'ann', 'Ann', 'caf&#233; <a href=\"https://example.org/?a=1&amp;b=2\">the place</a>',"

@@ -83,7 +83,9 @@ TEST_F(PlainTextCacheTest, TheMessageCellFollowsTheOption) {
         const wchar_t* list;
     } cases[] = {
         {0, L"<at id=\"8:bob\">Bob</at> it&apos;s\ndone", L"<at id=\"8:bob\">Bob</at> it&apos;s\ndone"},
-        {1, L"Bob it's\r\ndone", L"Bob it's\x21B5" L"done"},
+        {1, L"Bob it's\r\ndone",
+         L"Bob it's\x21B5"
+         L"done"},
     };
     for (const auto& c : cases) {
         options.showPlainText = c.option;

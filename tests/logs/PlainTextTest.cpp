@@ -47,7 +47,8 @@ TEST(PlainText, MarkupOfTheClientGivesTheTextItShows) {
          L"Okay now I am going to add you to the same conference but I will be the one doing it instead."},
         {L"the ONLY time you see a &quot;X has created a group conversation with Y, ...&quot; message; "
          L"there&apos;s NOTHING",
-         L"the ONLY time you see a \"X has created a group conversation with Y, ...\" message; there's NOTHING"},
+         L"the ONLY time you see a \"X has created a group conversation with Y, ...\" message; there's "
+         L"NOTHING"},
         // From the data export.
         {L"fixed<e_m ts=\"1\" a=\"x\" t=\"61\"/>", L"fixed"},
         {L"edited twice<e_m a=\"alice\" ts_ms=\"1700000000000\" t=\"61\"/><e_m a=\"alice\" t=\"61\"/>",
@@ -65,7 +66,8 @@ TEST(PlainText, MarkupOfTheClientGivesTheTextItShows) {
          L"old words\r\nnew words"},
         // The legacy text names the quote's author and time and ends it, as older clients showed it.
         {L"<quote author=\"8:alice\" authorname=\"Alice\" timestamp=\"1700000000\" conversation=\"8:bob\">"
-         L"<legacyquote>[1700000000] Alice: </legacyquote>old words<legacyquote>\n\n&lt;&lt;&lt; </legacyquote>"
+         L"<legacyquote>[1700000000] Alice: </legacyquote>old words<legacyquote>\n\n&lt;&lt;&lt; "
+         L"</legacyquote>"
          L"</quote>new words",
          L"[1700000000] Alice: old words\r\n\r\n<<< new words"},
         {L"<quote author=\"8:a\">only the quote</quote>", L"only the quote"},
@@ -80,7 +82,8 @@ TEST(PlainText, MarkupOfTheClientGivesTheTextItShows) {
         {L"<URIObject uri=\"https://x/1\" type=\"File.1\" doc_id=\"0-a\">To view this file, go to: x"
          L"<OriginalName v=\"report.pdf\"/><FileSize v=\"447\"/></URIObject>",
          L"report.pdf"},
-        {L"<URIObject type=\"Picture.1\" uri=\"u\"><meta type=\"photo\" originalName=\"beach.jpg\"/></URIObject>",
+        {L"<URIObject type=\"Picture.1\" uri=\"u\"><meta type=\"photo\" "
+         L"originalName=\"beach.jpg\"/></URIObject>",
          L"beach.jpg"},
         {L"<URIObject><OriginalName v=\"a &amp; b &#x4E2D;.txt\"/></URIObject>", L"a & b \x4E2D.txt"},
         {L"<files alt=\"x\"><file size=\"10\" url=\"u\">a.txt</file><file size=\"20\">b.txt</file></files>",
@@ -109,7 +112,8 @@ TEST(PlainText, WhatCannotBeReadStaysAsItIs) {
         {L"<a href=\"unclosed>link</a>", L"<a href=\"unclosed>link"},
         {L"AT&T & co", L"AT&T & co"},
         {L"&amp", L"&amp"},
-        {L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;", L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;"},
+        {L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;",
+         L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;"},
         {L"&#1234567890;", L"&#1234567890;"},
         {L"&&amp;", L"&&"},
         {L"\x54C8\x54C8 &lt;3 \xD83D\xDE02", L"\x54C8\x54C8 <3 \xD83D\xDE02"},
@@ -123,14 +127,9 @@ TEST(PlainText, OnlyMarkupOrLineBreaksNeedRendering) {
         const wchar_t* text;
         bool plain;
     } cases[] = {
-        {L"", true},
-        {L"hey whats up", true},
-        {L"\x54C8\x54C8\x54C8 \xD83D\xDE02", true},
-        {L"a > b", true},
-        {L"let&apos;s", false},
-        {L"<ss type=\"smile\">:)</ss>", false},
-        {L"one\ntwo", false},
-        {L"one\rtwo", false},
+        {L"", true},          {L"hey whats up", true}, {L"\x54C8\x54C8\x54C8 \xD83D\xDE02", true},
+        {L"a > b", true},     {L"let&apos;s", false},  {L"<ss type=\"smile\">:)</ss>", false},
+        {L"one\ntwo", false}, {L"one\rtwo", false},
     };
     for (const auto& c : cases) {
         std::wstring text = c.text;
@@ -159,9 +158,15 @@ TEST(PlainText, ListCellsShowEachLineBreakAsOneMark) {
         int capacity;
         const wchar_t* list;
     } cases[] = {
-        {L"a\r\nb", 16, L"a\x21B5" L"b"},
-        {L"a\r\n\r\nb\r\n", 16, L"a\x21B5\x21B5" L"b\x21B5"},
-        {L"lone\ror\nbreaks", 16, L"lone\x21B5or\x21B5" L"breaks"},
+        {L"a\r\nb", 16,
+         L"a\x21B5"
+         L"b"},
+        {L"a\r\n\r\nb\r\n", 16,
+         L"a\x21B5\x21B5"
+         L"b\x21B5"},
+        {L"lone\ror\nbreaks", 16,
+         L"lone\x21B5or\x21B5"
+         L"breaks"},
         {L"none", 16, L"none"},
         // Cut to the buffer, and never between the halves of a pair.
         {L"ab\r\ncd", 4, L"ab\x21B5"},
