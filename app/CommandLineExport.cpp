@@ -20,6 +20,9 @@
 
 namespace {
 
+// Exports chat texts as the client shows them, whatever the configuration says.
+const wchar_t kPlainTextSwitch[] = L"/plaintext";
+
 struct ExportSwitch {
     const wchar_t* text;
     ExportFormat format;
@@ -37,7 +40,7 @@ const ExportSwitch kExportSwitches[] = {
 
 // The program's switches that are not export switches.
 const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
-                                        kSplitSwitch};
+                                         kSplitSwitch, kPlainTextSwitch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
@@ -112,6 +115,8 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     }
 
     LoadSaveSettings(window, false);
+    if (arguments.FindArgument(kPlainTextSwitch) >= 0 && window.options)
+        window.options->showPlainText = 1;
     // Writing over a file that the load reads would destroy the client's history.
     if (IsHistorySourceFile(path, window.options ? window.options->logsFolder : L"")) {
         ShowErrorMessage(ERROR_ACCESS_DENIED, nullptr);

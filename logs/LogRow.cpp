@@ -4,6 +4,7 @@
 
 #include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
+#include "logs/PlainTextCache.h"
 #include "logs/StringPool.h"
 #include "report/ReportListView.h"
 #include "res/resource.h"
@@ -30,6 +31,11 @@ static const wchar_t* UnsignedText(uint32_t value, wchar_t* buffer) {
     return buffer;
 }
 
+static bool ShowsPlainText() {
+    const Options* options = GetProgramOptions();
+    return options && options->showPlainText;
+}
+
 const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
     switch (column) {
     case 0:
@@ -48,8 +54,9 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
     case 5:
         FormatDuration(duration, buffer, kTextBufferSize);
         return buffer;
-    case 6:
-        return StringPool::GetText(chatMessage);
+    case kChatMessageColumn:
+        return ShowsPlainText() ? PlainTextCache::GetPlainText(chatMessage)
+                                : StringPool::GetText(chatMessage);
     case 7:
         return StringPool::GetText(chatId);
     case 8:
@@ -57,6 +64,28 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
     default:
         return L"";
     }
+}
+
+const wchar_t* LogRow::GetListText(int column, wchar_t* buffer) {
+    if (column == kChatMessageColumn && ShowsPlainText())
+        return PlainTextCache::GetListText(chatMessage, buffer, kTextBufferSize);
+    return GetCellText(column, buffer);
+}
+
+// A plain chat text keeps its line breaks; its Properties field shows up to this many lines and
+// scrolls for the rest.
+constexpr int kMaxMessageLines = 6;
+
+int LogRow::GetCellLines(int column) {
+    if (column != kChatMessageColumn || !ShowsPlainText())
+        return 1;
+    int lines = 1;
+    for (const wchar_t* at = PlainTextCache::GetPlainText(chatMessage); *at && lines < kMaxMessageLines;
+         at++) {
+        if (*at == L'\n')
+            lines++;
+    }
+    return lines;
 }
 
 bool LogRow::GetSortNumber(int column, uint64_t& number) const {

@@ -7,9 +7,14 @@
 
 #include "report/ReportItem.h"
 
+// The column of chat texts, which the plain-text option renders.
+constexpr int kChatMessageColumn = 6;
+
 class LogRow : public ReportItem {
 public:
     const wchar_t* GetCellText(int column, wchar_t* buffer) override;
+    const wchar_t* GetListText(int column, wchar_t* buffer) override;
+    int GetCellLines(int column) override;
     int CompareTo(int column, const ReportItem* other) override;
     void Release() override;
     // The value CompareTo orders a column by: true for the record number, the time and the

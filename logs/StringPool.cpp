@@ -48,6 +48,7 @@ struct PoolState {
 };
 
 PoolState pool;
+int poolGeneration = 0;
 
 uint32_t RotateLeft(uint32_t value, int bits) {
     return (value << bits) | (value >> (32 - bits));
@@ -207,6 +208,11 @@ int StringPool::Count() {
 
 void StringPool::Clear() {
     pool.Clear();
+    poolGeneration++;
+}
+
+int StringPool::Generation() {
+    return poolGeneration;
 }
 
 int Utf8ToPoolIndex(const char* text) {

@@ -10,6 +10,8 @@ int Intern(const wchar_t* text, int length);
 const wchar_t* GetText(int index);
 int Count();
 void Clear();
+// Rises with every Clear, so that a table kept beside the pool by index knows when it is stale.
+int Generation();
 } // namespace StringPool
 
 // -1 for no text; otherwise the UTF-8 text converted (cut to 32,767 UTF-16 units) and interned.

@@ -106,15 +106,23 @@ void PropertiesDialog::LayOut() {
         HWND labelWindow =
             CreateChildControl(dialog, label.extendedStyle, L"STATIC", label.style | WS_VISIBLE, label.left,
                                label.top + y, label.width, label.height);
-        HWND fieldWindow = CreateChildControl(dialog, field.extendedStyle, L"EDIT", field.style | WS_VISIBLE,
-                                              field.left, field.top + y, field.width, fieldHeight);
+        // A text of several lines gets a field that shows them, one field height per line.
+        int lines = shownRecord->GetCellLines(i);
+        DWORD style = field.style | WS_VISIBLE;
+        int height = fieldHeight;
+        if (lines > 1) {
+            style = (style & ~ES_AUTOHSCROLL) | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+            height = fieldHeight * lines;
+        }
+        HWND fieldWindow = CreateChildControl(dialog, field.extendedStyle, L"EDIT", style, field.left,
+                                              field.top + y, field.width, height);
         const wchar_t* title = sourceView->columnDefs[i].title;
         wchar_t labelText[kLabelBufferSize];
         FormatText(labelText, L"%s:", title ? title : L"");
         SetWindowTextW(labelWindow, labelText);
         cellText[0] = L'\0';
         SetWindowTextW(fieldWindow, shownRecord->GetCellText(i, cellText));
-        y += fieldHeight + fieldGap;
+        y += height + fieldGap;
     }
 
     HWND ok = GetDlgItem(dialog, IDOK);

@@ -10,3 +10,11 @@ int ReportItem::CompareTo(int, const ReportItem*) {
 }
 
 void ReportItem::Release() {}
+
+const wchar_t* ReportItem::GetListText(int column, wchar_t* buffer) {
+    return GetCellText(column, buffer);
+}
+
+int ReportItem::GetCellLines(int) {
+    return 1;
+}

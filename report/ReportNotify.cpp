@@ -44,7 +44,7 @@ void ReportListView::FillDisplayInfo(NMLVDISPINFOW& info) {
     }
     if (item.mask & LVIF_TEXT) {
         if (item.pszText && item.cchTextMax > 0 && displayText.text) {
-            const wchar_t* text = record->GetCellText(item.iSubItem, displayText.text);
+            const wchar_t* text = record->GetListText(item.iSubItem, displayText.text);
             // As the control copied its stored texts: cut to the caller's buffer.
             CopyText(item.pszText, item.cchTextMax, text ? text : L"");
         }

@@ -47,6 +47,9 @@ static void ExchangeOptions(ConfigFile& config, Options& options) {
     config.ExchangeBool(L"ShowChatMessages", options.showChatMessages, 1);
     config.ExchangeBool(L"ShowSendFiles", options.showSendFiles, 1);
     config.ExchangeBool(L"ShowRecvFiles", options.showRecvFiles, 1);
+    // Written only when on: a configuration saved with the option off stays as it always was.
+    if (!config.saving || options.showPlainText)
+        config.ExchangeBool(L"ShowPlainText", options.showPlainText, 0);
 }
 
 static void ExchangeWindowPos(ConfigFile& config, MainWindow& window) {

@@ -17,6 +17,8 @@ struct Options {
     int32_t showChatMessages = 1;
     int32_t showSendFiles = 1;
     int32_t showRecvFiles = 1;
+    // Chat texts as the client shows them instead of its stored markup.
+    int32_t showPlainText = 0;
 };
 
 // True when entries of the action type (1 to 5) are shown; false for any other type.

@@ -137,6 +137,37 @@ shot 12-about-dialog
 xdotool key Escape
 stop
 
+# Plain-text messages: the list with the option on, a found message with line breaks and its
+# properties, and the View menu with the command checked.
+# A wider window and narrower name and duration columns, so that the message column shows.
+{
+    printf '[General]\r\nShowPlainText=1\r\n'
+    printf 'WinPos=2C 00 00 00 00 00 00 00 01 00 00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF '
+    printf '00 00 00 00 00 00 00 00 E8 03 00 00 E4 02 00 00\r\n'
+    printf 'Columns=6E 00 00 00 6E 00 01 00 78 00 02 00 64 00 03 00 6E 00 04 00 3C 00 05 00 '
+    printf '5E 01 06 00 96 00 07 00 2C 01 08 00\r\n'
+} >"$app/Chronoquaint.cfg"
+start
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool key ctrl+f
+sleep 0.5
+xdotool type --delay 30 "line two"
+xdotool key Return
+sleep 0.3
+xdotool key Escape
+shot 14-plain-text-messages
+xdotool key alt+Return
+shot 15-plain-text-properties
+xdotool key Escape
+sleep 0.3
+probe menu v >/dev/null
+shot 16-plain-text-view-menu
+xdotool key Escape Escape
+stop
+rm -f "$app/Chronoquaint.cfg"
+
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
 program_pid=$!

@@ -7,6 +7,8 @@
 # figures, and with CQ_BENCH_RUNS rounds (default 1) the median of each; never fails on time.
 # CQ_BENCH_COMPARE=<another Chronoquaint.exe> runs it in turns with this build's, round by round,
 # and prints the medians of both: this machine's speed drifts over minutes, turns keep it fair.
+# CQ_BENCH_SETTINGS=<a Chronoquaint.cfg> starts every run from those settings instead of the
+# defaults (for example "[General]" and "ShowPlainText=1" for the plain-text messages).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -77,6 +79,9 @@ for profile in "$small" "$large"; do
         for program in "${programs[@]}"; do
             echo "== $(basename "$profile"), $(label "$program"), round $round"
             rm -f "$program/Chronoquaint.cfg"
+            if [ -n "${CQ_BENCH_SETTINGS:-}" ]; then
+                cp "$CQ_BENCH_SETTINGS" "$program/Chronoquaint.cfg"
+            fi
             wine "$build/tools/window-bench/window_bench.exe" \
                 "$(winepath -w "$program/Chronoquaint.exe" 2>/dev/null)" "$(winepath -w "$profile" 2>/dev/null)" |
                 tee -a "$program/window-$(basename "$profile").txt" || echo "(the run did not finish)"

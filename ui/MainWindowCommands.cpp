@@ -6,6 +6,7 @@
 
 #include "common/BoundedText.h"
 #include "export/WindowActions.h"
+#include "logs/LogRow.h"
 #include "report/ColumnSettingsDialog.h"
 #include "report/FindDialog.h"
 #include "report/PropertiesDialog.h"
@@ -74,6 +75,14 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         UpdateCommandStates();
         list.UpdateAllRowTexts();
     }
+    if (command == IDM_SHOW_PLAIN_TEXT && options) {
+        Invert(options->showPlainText);
+        UpdateCommandStates();
+        // Rows sorted by their chat texts take the order of the texts now shown.
+        if ((list.sortCode & kSortColumnMask) == kChatMessageColumn)
+            list.SortByColumn(list.sortCode, true);
+        list.UpdateAllRowTexts();
+    }
     if (command == IDM_SHOW_INFO_TIP && options) {
         Invert(options->showInfoTip);
         UpdateCommandStates();
@@ -127,6 +136,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
         CheckCommand(mainMenu, IDM_SHOW_GRID_LINES, options->showGridLines);
         CheckCommand(mainMenu, IDM_SHOW_INFO_TIP, options->showInfoTip);
         CheckCommand(mainMenu, IDM_SHOW_TIME_IN_GMT, options->showTimeInGMT);
+        CheckCommand(mainMenu, IDM_SHOW_PLAIN_TEXT, options->showPlainText);
     }
     EnableCommand(menu, toolbar, IDM_HTML_REPORT_ALL, rows > 0, false);
     EnableCommand(menu, toolbar, IDM_FIND, rows > 0, true);

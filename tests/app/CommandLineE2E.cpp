@@ -1223,4 +1223,97 @@ TEST(SplitExportUnreadable, EndsWithThree) {
     EXPECT_NE(L"", ListFolder(folder));
 }
 
+// Plain-text messages: "/plaintext" exports the texts the client shows, in every format, each
+// escaped once by its writer. With CQ_PLAIN_EXPORTS set (a host folder) the files stay there for
+// check-plain-exports.sh, which reads them back with an XML parser, a delimited-text reader and an
+// HTML parser.
+const char kMarkupSql[] =
+    "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type) VALUES"
+    " (41, 1372109000, 'ann', 'Ann', 'let&apos;s <b raw_pre=\"*\" raw_post=\"*\">go</b> &amp; see &lt;b&gt;'"
+    " || char(10) || 'line two <ss type=\"wink\">;)</ss><e_m ts=\"1\" a=\"ann\" t=\"61\"/>', '#ann/$bo;1', "
+    "3),"
+    " (42, 1372109100, 'bo', 'Bo', '<URIObject type=\"File.1\" uri=\"u\"><OriginalName v=\"plan &amp; "
+    "notes.pdf\"/></URIObject>', '#ann/$bo;1', 3),"
+    " (43, 1372109200, 'ann', 'Ann', 'caf&#233; <a href=\"https://example.org/?a=1&amp;b=2\">the place</a>',"
+    " '#ann/$bo;1', 3);";
+
+struct PlainExport {
+    const wchar_t* switchText;
+    const wchar_t* file;
+    bool utf16;
+    // The first message as the format writes it, from the plain text "let's go & see <b>" CR LF
+    // "line two ;)"; without the switch the stored markup is written instead.
+    const char* written;
+};
+
+const PlainExport kPlainExports[] = {
+    {L"/stext", L"plain.txt", true, "let's go & see <b>\r\nline two ;)"},
+    {L"/stab", L"plain.tab", true, "\"let's go & see <b>\r\nline two ;)\""},
+    {L"/stabular", L"plain-tabular.txt", true, "let's go & see <b>\r\nline two ;)"},
+    {L"/scomma", L"plain.csv", false, "\"let's go & see <b>\r\nline two ;)\""},
+    {L"/shtml", L"plain.html", true, "let's go &amp; see &lt;b&gt;\r<br>line two ;)"},
+    {L"/sverhtml", L"plain-vertical.html", true, "let's go &amp; see &lt;b&gt;\r<br>line two ;)"},
+    {L"/sxml", L"plain.xml", true, "let's go &amp; see &lt;b&gt;&#13;&#10;line two ;)"},
+};
+
+TEST(CommandLinePlainText, EachFormatWritesTheTextsTheClientShows) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder profile{L"plain profile"};
+    ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kMarkupSql));
+    TestFolder scratch{L"plain out"};
+    std::wstring folder = scratch.Path();
+    if (const char* kept = std::getenv("CQ_PLAIN_EXPORTS"))
+        folder = HostPathToWindows(kept);
+    for (const PlainExport& e : kPlainExports) {
+        SCOPED_TRACE(WideToUtf8(e.switchText));
+        auto text = [&](const char* ascii) { return e.utf16 ? Utf16(ascii) : std::string(ascii); };
+        std::wstring path = folder + L"\\" + e.file;
+        std::wstring markupPath = scratch.File((std::wstring(L"markup-") + e.file).c_str());
+        for (const std::wstring& arguments :
+             {L"/plaintext " + std::wstring(e.switchText) + L" " + Quoted(path),
+              std::wstring(e.switchText) + L" " + Quoted(markupPath)}) {
+            ProgramRun run = program.Run(arguments + L" /logsfolder " + Quoted(profile.Path()));
+            EXPECT_TRUE(run.exited);
+            EXPECT_EQ(0u, run.exitCode);
+            EXPECT_EQ(0, run.messageBoxes) << WideToUtf8(run.boxText);
+        }
+        std::string plain = ReadWholeFile(path);
+        std::string markup = ReadWholeFile(markupPath);
+        EXPECT_TRUE(Contains(plain, text(e.written))) << e.written;
+        EXPECT_TRUE(Contains(plain, text("plan &"))); // "&amp;" in HTML and XML
+        EXPECT_FALSE(Contains(plain, text("raw_pre")));
+        EXPECT_FALSE(Contains(plain, text("URIObject")));
+        EXPECT_FALSE(Contains(plain, text("apos;")));
+        EXPECT_TRUE(Contains(markup, text("raw_pre")));
+        EXPECT_FALSE(Contains(markup, text(e.written)));
+        // Only the chat texts change: the other cells are the same bytes as without the switch.
+        EXPECT_TRUE(Contains(plain, text("#ann/$bo;1")));
+    }
+    // The switch is not stored.
+    EXPECT_EQ(L"Chronoquaint.exe", ListFolder(program.Folder()));
+}
+
+TEST(CommandLinePlainText, TheConfigurationKeyAppliesAndTheSwitchNeedsNoValue) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder profile{L"plain profile"};
+    ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kMarkupSql));
+    TestFolder output{L"plain out"};
+    const char config[] = "[General]\r\nShowPlainText=1\r\n";
+    ASSERT_TRUE(WriteWholeFile(program.File(L"Chronoquaint.cfg"), config));
+    ProgramRun run = program.Run(L"/stab " + Quoted(output.File(L"key.tab")) + L" /logsfolder " +
+                                 Quoted(profile.Path()));
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_TRUE(Contains(output.Read(L"key.tab"), Utf16("plan & notes.pdf")));
+    EXPECT_EQ(config, ReadWholeFile(program.File(L"Chronoquaint.cfg")));
+
+    // After an export switch it is a switch, not a file name.
+    ProgramRun refused =
+        program.Run(L"/stext /plaintext /logsfolder " + Quoted(profile.Path()), output.Path().c_str());
+    EXPECT_EQ(2u, refused.exitCode);
+    EXPECT_EQ(1, refused.messageBoxes);
+    EXPECT_EQ(L"key.tab", ListFolder(output.Path()));
+}
+
 } // namespace

@@ -79,6 +79,7 @@ TEST(MenuResource, MenuBarHoldsTheFivePopupsWithTheirCommands) {
         {0, kPopup, L"查看(&V)"},
         {1, 40005, L"显示网格(&G)"},
         {1, 40022, L"显示工具栏(&T)"},
+        {1, 40040, L"显示纯文本消息(&M)"},
         {1, kSeparator, L""},
         {1, 40006, L"HTML 报告 - 所有项目(&H)"},
         {1, 40010, L"HTML 报告 - 选定项目(&E)"},

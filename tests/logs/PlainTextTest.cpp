@@ -1,0 +1,185 @@
+// The plain text of the client's stored chat markup, on texts written by the client (the sample
+// profiles' body_xml and the data export's content) and on markup that cannot be read.
+#include "logs/PlainText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/TextBuffer.h"
+
+namespace {
+
+std::wstring Plain(const std::wstring& markup) {
+    TextBuffer out;
+    EXPECT_TRUE(AppendPlainText(markup.c_str(), static_cast<int>(markup.size()), out));
+    std::wstring text = out.text ? out.text : L"";
+    EXPECT_EQ(static_cast<size_t>(out.Length()), text.size());
+    out.Free();
+    return text;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+} // namespace
+
+TEST(PlainText, MarkupOfTheClientGivesTheTextItShows) {
+    const struct {
+        const wchar_t* markup;
+        const wchar_t* plain;
+    } cases[] = {
+        // From the sample profiles.
+        {L"hey whats up", L"hey whats up"},
+        {L"let&apos;s me show you some smileys as well", L"let's me show you some smileys as well"},
+        {L"<ss type=\"poolparty\">(poolparty)</ss>", L"(poolparty)"},
+        {L"hahaha, that is funny <ss type=\"smile\">:)</ss>", L"hahaha, that is funny :)"},
+        {L"<a href=\"https://www.dropbox.com/s/3t95y5d8j64azsj/Recipes.docx\">"
+         L"https://www.dropbox.com/s/3t95y5d8j64azsj/Recipes.docx</a>",
+         L"https://www.dropbox.com/s/3t95y5d8j64azsj/Recipes.docx"},
+        // The client shows the bold word; the asterisks typed around it are not shown.
+        {L"Okay now I am going to add you to the same conference but <b raw_pre=\"*\" raw_post=\"*\">I</b> "
+         L"will be the one doing it instead.",
+         L"Okay now I am going to add you to the same conference but I will be the one doing it instead."},
+        {L"the ONLY time you see a &quot;X has created a group conversation with Y, ...&quot; message; "
+         L"there&apos;s NOTHING",
+         L"the ONLY time you see a \"X has created a group conversation with Y, ...\" message; there's "
+         L"NOTHING"},
+        // From the data export.
+        {L"fixed<e_m ts=\"1\" a=\"x\" t=\"61\"/>", L"fixed"},
+        {L"edited twice<e_m a=\"alice\" ts_ms=\"1700000000000\" t=\"61\"/><e_m a=\"alice\" t=\"61\"/>",
+         L"edited twice"},
+        {L"<at id=\"8:live:.cid.d3m0c0ffee\">Demo User</at> look at this", L"Demo User look at this"},
+        {L"<s raw_pre=\"~\" raw_post=\"~\">wrong</s> right", L"wrong right"},
+        {L"<i raw_pre=\"_\" raw_post=\"_\">maybe</i> later", L"maybe later"},
+        {L"it&#39;s fine", L"it's fine"},
+        {L"5&#176; &#x4E2D;&#X6587; &#128514;", L"5\x00B0 \x4E2D\x6587 \xD83D\xDE02"},
+        {L"&lt;script&gt;alert(1)&lt;/script&gt; &amp; more", L"<script>alert(1)</script> & more"},
+        // Escaped once by the client: decoded once, the rest stays text.
+        {L"&amp;lt;b&amp;gt;", L"&lt;b&gt;"},
+        // A quote without the legacy text gets a line break before the reply.
+        {L"<quote author=\"8:alice.wong\" timestamp=\"1700000000\">old words</quote>new words",
+         L"old words\r\nnew words"},
+        // The legacy text names the quote's author and time and ends it, as older clients showed it.
+        {L"<quote author=\"8:alice\" authorname=\"Alice\" timestamp=\"1700000000\" conversation=\"8:bob\">"
+         L"<legacyquote>[1700000000] Alice: </legacyquote>old words<legacyquote>\n\n&lt;&lt;&lt; "
+         L"</legacyquote>"
+         L"</quote>new words",
+         L"[1700000000] Alice: old words\r\n\r\n<<< new words"},
+        {L"<quote author=\"8:a\">only the quote</quote>", L"only the quote"},
+        {L"<quote author=\"8:a\">one</quote>\nreply", L"one\r\nreply"},
+        // Line breaks, as the client stores them or as references.
+        {L"one\ntwo", L"one\r\ntwo"},
+        {L"one\r\ntwo\n\nthree", L"one\r\ntwo\r\n\r\nthree"},
+        {L"one\rtwo", L"one\r\ntwo"},
+        {L"a&#13;&#10;b&#10;c", L"a\r\nb\r\nc"},
+        {L"<b raw_pre=\"*\" raw_post=\"*\">a\nb</b>", L"a\r\nb"},
+        // File messages show their file names.
+        {L"<URIObject uri=\"https://x/1\" type=\"File.1\" doc_id=\"0-a\">To view this file, go to: x"
+         L"<OriginalName v=\"report.pdf\"/><FileSize v=\"447\"/></URIObject>",
+         L"report.pdf"},
+        {L"<URIObject type=\"Picture.1\" uri=\"u\"><meta type=\"photo\" "
+         L"originalName=\"beach.jpg\"/></URIObject>",
+         L"beach.jpg"},
+        {L"<URIObject><OriginalName v=\"a &amp; b &#x4E2D;.txt\"/></URIObject>", L"a & b \x4E2D.txt"},
+        {L"<files alt=\"x\"><file size=\"10\" url=\"u\">a.txt</file><file size=\"20\">b.txt</file></files>",
+         L"a.txt\r\nb.txt"},
+        {L"<URIObject/>", L""},
+        // A file message that names no file keeps the text it has.
+        {L"<URIObject uri=\"x\">To view this file, go to: x</URIObject>", L"To view this file, go to: x"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plain, Plain(c.markup)) << Narrow(c.markup);
+}
+
+TEST(PlainText, WhatCannotBeReadStaysAsItIs) {
+    const struct {
+        const wchar_t* markup;
+        const wchar_t* plain;
+    } cases[] = {
+        {L"a < b and c > d", L"a < b and c > d"},
+        {L"I <3 you", L"I <3 you"},
+        {L"x <", L"x <"},
+        {L"tail <b unterminated", L"tail <b unterminated"},
+        {L"<b>bold</b", L"bold</b"},
+        {L"</>", L"</>"},
+        {L"<a href=\"x>y\">link</a>", L"link"},
+        {L"<a href=\"unclosed>link</a>", L"<a href=\"unclosed>link"},
+        {L"AT&T & co", L"AT&T & co"},
+        {L"&amp", L"&amp"},
+        {L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;",
+         L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;"},
+        {L"&#1234567890;", L"&#1234567890;"},
+        {L"&&amp;", L"&&"},
+        {L"\x54C8\x54C8 &lt;3 \xD83D\xDE02", L"\x54C8\x54C8 <3 \xD83D\xDE02"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plain, Plain(c.markup)) << Narrow(c.markup);
+}
+
+TEST(PlainText, OnlyMarkupOrLineBreaksNeedRendering) {
+    const struct {
+        const wchar_t* text;
+        bool plain;
+    } cases[] = {
+        {L"", true},          {L"hey whats up", true}, {L"\x54C8\x54C8\x54C8 \xD83D\xDE02", true},
+        {L"a > b", true},     {L"let&apos;s", false},  {L"<ss type=\"smile\">:)</ss>", false},
+        {L"one\ntwo", false}, {L"one\rtwo", false},
+    };
+    for (const auto& c : cases) {
+        std::wstring text = c.text;
+        EXPECT_EQ(c.plain, IsPlainAlready(text.c_str(), static_cast<int>(text.size()))) << Narrow(text);
+        if (c.plain) {
+            EXPECT_EQ(text, Plain(text)) << Narrow(text);
+        }
+    }
+}
+
+TEST(PlainText, AppendsToWhatTheBufferHolds) {
+    TextBuffer out;
+    ASSERT_TRUE(out.Append(L"head:"));
+    std::wstring markup = L"<b>x</b>&amp;y";
+    ASSERT_TRUE(AppendPlainText(markup.c_str(), static_cast<int>(markup.size()), out));
+    EXPECT_EQ(std::wstring(L"head:x&y"), out.text);
+    std::wstring file = L"<files><file size=\"1\">f.txt</file></files>";
+    ASSERT_TRUE(AppendPlainText(file.c_str(), static_cast<int>(file.size()), out));
+    EXPECT_EQ(std::wstring(L"head:x&yf.txt"), out.text);
+    out.Free();
+}
+
+TEST(PlainText, ListCellsShowEachLineBreakAsOneMark) {
+    const struct {
+        const wchar_t* text;
+        int capacity;
+        const wchar_t* list;
+    } cases[] = {
+        {L"a\r\nb", 16,
+         L"a\x21B5"
+         L"b"},
+        {L"a\r\n\r\nb\r\n", 16,
+         L"a\x21B5\x21B5"
+         L"b\x21B5"},
+        {L"lone\ror\nbreaks", 16,
+         L"lone\x21B5or\x21B5"
+         L"breaks"},
+        {L"none", 16, L"none"},
+        // Cut to the buffer, and never between the halves of a pair.
+        {L"ab\r\ncd", 4, L"ab\x21B5"},
+        {L"a\r\n\xD83D\xDE02", 4, L"a\x21B5"},
+        {L"a\r\n\xD83D\xDE02", 5, L"a\x21B5\xD83D\xDE02"},
+        {L"", 1, L""},
+    };
+    for (const auto& c : cases) {
+        std::wstring text = c.text;
+        EXPECT_EQ(text.find_first_of(L"\r\n") != std::wstring::npos,
+                  HasLineBreak(text.c_str(), static_cast<int>(text.size())));
+        wchar_t buffer[16];
+        EXPECT_EQ(buffer, CopyListText(text.c_str(), buffer, c.capacity));
+        EXPECT_EQ(std::wstring(c.list), buffer) << Narrow(text) << " " << c.capacity;
+    }
+}
