@@ -137,6 +137,30 @@ shot 12-about-dialog
 xdotool key Escape
 stop
 
+# The English translation of lang/english/, as CQ_LANG=en runs it (English locale too): the View
+# menu, the column settings, a row's properties and the folder dialog.
+cp lang/english/Chronoquaint_lng.ini "$app/Chronoquaint_lng.ini"
+LC_ALL=en_US.UTF-8 start
+probe menu v >/dev/null
+shot 14-english-view-menu
+xdotool key n
+shot 15-english-column-settings
+xdotool key Escape
+sleep 0.3
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool key alt+Return
+shot 16-english-properties
+xdotool key Escape
+sleep 0.3
+probe menu f >/dev/null
+xdotool key f
+shot 17-english-folder-dialog
+xdotool key Escape
+stop
+rm -f "$app/Chronoquaint_lng.ini"
+
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
 program_pid=$!

@@ -264,7 +264,7 @@ TEST_F(EnglishInterfaceTest, MainWindowAndItsDialogsShowTheEnglishTexts) {
     struct HeaderCase {
         int column;
         const wchar_t* text;
-    } headerCases[] = {{0, L"Record Number"}, {1, L"Action Type"}, {8, L"File Name"}};
+    } headerCases[] = {{0, L"Record No."}, {1, L"Action Type"}, {8, L"File Name"}};
     for (const auto& c : headerCases) {
         wchar_t text[256] = {};
         LVCOLUMNW column = {};
