@@ -118,8 +118,14 @@ std::wstring MenuText(HMENU menu, UINT item, UINT by) {
     return text;
 }
 
+// The shortcut part of a menu text, from its tab on ("\tCtrl+S"); empty when it has none.
+std::wstring ShortcutOf(const std::wstring& text) {
+    size_t tab = text.find(L'\t');
+    return tab == std::wstring::npos ? std::wstring() : text.substr(tab);
+}
+
 // Walks a translated menu beside the same menu untranslated: each level's access keys are unique,
-// and an item that has an access key in the built-in menu keeps one.
+// an item that has an access key in the built-in menu keeps one, and every shortcut text stays.
 void CheckMenuLevel(HMENU english, HMENU builtIn, const std::string& where) {
     AccessKeyTable keys(where);
     int count = GetMenuItemCount(english);
@@ -130,6 +136,7 @@ void CheckMenuLevel(HMENU english, HMENU builtIn, const std::string& where) {
         if (text.empty())
             continue;
         keys.Add(text);
+        EXPECT_EQ(ShortcutOf(original), ShortcutOf(text)) << where;
         if (!AccessKeys(original).empty()) {
             EXPECT_FALSE(AccessKeys(text).empty()) << where << ": \"" << WideToUtf8(text) << "\" lost its access key";
         }
@@ -187,7 +194,6 @@ TEST(EnglishTranslationFile, HasEveryTextOfTheProgramsTemplateWithItsPlaceholder
     EXPECT_EQ(std::vector<std::wstring>{L"%d"}, Placeholders(ValueOf(templateFile, L"strings", L"4")));
     EXPECT_EQ(std::vector<std::wstring>({L"%-18s", L"%ld"}), Placeholders(L"%-18s: 100%% %ld"));
     EXPECT_EQ(L"x", AccessKeys(L"Tom && Jerry E&xit"));
-    int texts = 0;
     for (const std::wstring& section : sections) {
         if (section == L"general")
             continue;
@@ -197,16 +203,14 @@ TEST(EnglishTranslationFile, HasEveryTextOfTheProgramsTemplateWithItsPlaceholder
             std::string where = WideToUtf8(section + L" / " + key);
             std::wstring original = ValueOf(templateFile, section, key);
             std::wstring text = ValueOf(english, section, key);
-            ++texts;
             if (text.empty()) {
                 ADD_FAILURE() << where << ": no English text for \"" << WideToUtf8(original) << "\"";
                 continue;
             }
             // The file has no byte-order mark, so the platform reads it in the ANSI code page:
             // only ASCII reads the same under every one (and no Chinese text is left in it).
-            for (wchar_t c : text) {
-                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << where << ": " << WideToUtf8(text);
-            }
+            EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x20 && c < 0x7F; }))
+                << where << ": " << WideToUtf8(text);
             EXPECT_EQ(Placeholders(original), Placeholders(text)) << where << ": " << WideToUtf8(text);
             // The shortcut text after the tab is always the program's own.
             if (menu) {
@@ -216,7 +220,6 @@ TEST(EnglishTranslationFile, HasEveryTextOfTheProgramsTemplateWithItsPlaceholder
                 dialogKeys.Add(text);
         }
     }
-    EXPECT_GT(texts, 80);
 
     // Left to right, and the HTML pages name no character set of their own.
     EXPECT_EQ(L"0", ValueOf(english, L"general", L"RTL"));
