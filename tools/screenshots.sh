@@ -138,7 +138,8 @@ xdotool key Escape
 stop
 
 # The English translation of lang/english/, as CQ_LANG=en runs it (English locale too): the View
-# menu, the column settings, a row's properties and the folder dialog.
+# menu, the column settings, a row's properties, the folder dialog, the context menu and the save
+# dialog's file types.
 cp lang/english/Chronoquaint_lng.ini "$app/Chronoquaint_lng.ini"
 LC_ALL=en_US.UTF-8 start
 probe menu v >/dev/null
@@ -158,6 +159,21 @@ probe menu f >/dev/null
 xdotool key f
 shot 17-english-folder-dialog
 xdotool key Escape
+sleep 0.3
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool click 3
+shot 18-english-context-menu
+xdotool key Escape
+sleep 0.3
+# The save dialog with its list of file types open.
+xdotool key ctrl+s
+sleep 1
+xdotool key alt+t alt+Down
+shot 19-english-save-dialog
+xdotool key Escape Escape
+sleep 0.3
 stop
 rm -f "$app/Chronoquaint_lng.ini"
 
