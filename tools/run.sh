@@ -10,6 +10,10 @@
 # (Wine maps the current directory) or absolute host paths (turned into Windows paths here).
 # Wine runs under zh_CN.UTF-8 (the program's own language) unless LC_ALL, or LANG naming a locale
 # other than C/POSIX, says otherwise.
+#
+#   CQ_LANG=en bash tools/run.sh ...       the same run in English: lang/english/Chronoquaint_lng.ini
+#                                          goes beside the program for this run only, and Wine runs
+#                                          under en_US.UTF-8 unless a locale is chosen as above
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -22,12 +26,21 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 bash "$root/tools/wine-prefix.sh" "$WINEPREFIX"
 
+# CQ_LANG picks the interface language and, unless a locale is chosen, Wine's locale with it.
+case "${CQ_LANG:-}" in
+    "" | zh) default_locale=zh_CN.UTF-8 ;;
+    en) default_locale=en_US.UTF-8 ;;
+    *)
+        echo "CQ_LANG=$CQ_LANG: unknown language (en for English, zh or nothing for Chinese)" >&2
+        exit 2
+        ;;
+esac
 case "${LANG:-}" in
     "" | C | C.* | POSIX) user_lang="" ;;
     *) user_lang="$LANG" ;;
 esac
 if [ -z "${LC_ALL:-}" ] && [ -z "$user_lang" ]; then
-    export LC_ALL=zh_CN.UTF-8
+    export LC_ALL="$default_locale"
 fi
 chosen="${LC_ALL:-$user_lang}"
 # Wine decodes the command line wrongly under a locale that was never generated.
@@ -35,9 +48,14 @@ if ! locale -a 2>/dev/null | grep -qix "$(echo "$chosen" | sed 's/UTF-8/utf8/I')
     echo "warning: locale $chosen is not generated here (localedef -i <name> -f UTF-8 $chosen)" >&2
 fi
 
-# Message boxes need a display; without one a private X server serves this run only.
 xvfb_pid=""
 cleanup() {
+    if [ "${CQ_LANG:-}" = en ]; then
+        rm -f "$language_file"
+        if [ -f "$kept_language_file" ]; then
+            mv -f "$kept_language_file" "$language_file"
+        fi
+    fi
     if [ -n "$xvfb_pid" ]; then
         wineserver -k </dev/null >/dev/null 2>&1 || true
         kill "$xvfb_pid" 2>/dev/null || true
@@ -45,6 +63,29 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+
+# The program reads a translation file beside itself. The English one is there only for a run that
+# asks for it, so every other run shows the built-in Chinese texts; a translation file of the
+# user's own that was there is kept aside meanwhile and put back afterwards.
+language_file="${program%.exe}_lng.ini"
+english_file="$root/lang/english/Chronoquaint_lng.ini"
+kept_language_file="$language_file.kept"
+# What an English run that was killed left behind.
+if [ "${CQ_LANG:-}" != en ]; then
+    if [ -f "$kept_language_file" ]; then
+        mv -f "$kept_language_file" "$language_file"
+    elif [ -f "$language_file" ] && cmp -s "$language_file" "$english_file"; then
+        rm -f "$language_file"
+    fi
+fi
+if [ "${CQ_LANG:-}" = en ]; then
+    if [ -f "$language_file" ] && ! cmp -s "$language_file" "$english_file" && [ ! -f "$kept_language_file" ]; then
+        mv -f "$language_file" "$kept_language_file"
+    fi
+    cp -f "$english_file" "$language_file"
+fi
+
+# Message boxes need a display; without one a private X server serves this run only.
 if [ -z "${DISPLAY:-}" ]; then
     fifo="$(mktemp -u)"
     mkfifo "$fifo"

@@ -167,6 +167,45 @@ shot 16-plain-text-view-menu
 xdotool key Escape Escape
 stop
 rm -f "$app/Chronoquaint.cfg"
+# The English translation of lang/english/, as CQ_LANG=en runs it (English locale too): the View
+# menu, the column settings, a row's properties, the folder dialog, the context menu and the save
+# dialog's file types.
+cp lang/english/Chronoquaint_lng.ini "$app/Chronoquaint_lng.ini"
+LC_ALL=en_US.UTF-8 start
+probe menu v >/dev/null
+shot 17-english-view-menu
+xdotool key n
+shot 18-english-column-settings
+xdotool key Escape
+sleep 0.3
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool key alt+Return
+shot 19-english-properties
+xdotool key Escape
+sleep 0.3
+probe menu f >/dev/null
+xdotool key f
+shot 20-english-folder-dialog
+xdotool key Escape
+sleep 0.3
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool click 3
+shot 21-english-context-menu
+xdotool key Escape
+sleep 0.3
+# The save dialog with its list of file types open.
+xdotool key ctrl+s
+sleep 1
+xdotool key alt+t alt+Down
+shot 22-english-save-dialog
+xdotool key Escape Escape
+sleep 0.3
+stop
+rm -f "$app/Chronoquaint_lng.ini"
 
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
