@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "ui/AboutDialog.h"
 #include "ui/FolderDialog.h"
+#include "ui/MainWindowConversation.h"
 
 namespace {
 
@@ -108,6 +109,10 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         list.AutoSizeColumns();
     if (command == IDM_FIND)
         OpenFindDialog(list, window);
+    if (command == IDM_SHOW_CONVERSATION)
+        ShowPickedConversation(*this);
+    if (command == IDM_SHOW_ALL_CONVERSATIONS)
+        ShowAllConversations(*this);
     return 0;
 }
 
@@ -131,6 +136,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
         for (int k = 0; k < kFilterCount; k++)
             CheckCommand(mainMenu, IDM_SHOW_INCOMING_CALLS + k, *KindFilter(*options, k));
     }
+    UpdateConversationCommands(*this, menu);
 }
 
 void MainWindow::ShowContextMenu() {

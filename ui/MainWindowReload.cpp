@@ -7,6 +7,7 @@
 #include "export/WebSite.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
+#include "ui/MainWindowConversation.h"
 #include "ui/WaitCursor.h"
 
 
@@ -33,7 +34,9 @@ void MainWindow::Reload() {
 
 void MainWindow::UpdateStatusText() {
     wchar_t text[kLabelBufferSize];
-    int length = FormatText(text, GetString(IDS_ITEM_COUNT), list.GetRowCount());
+    int length = FormatConversationStatus(*this, text, kLabelBufferSize);
+    if (length == 0)
+        length = FormatText(text, GetString(IDS_ITEM_COUNT), list.GetRowCount());
     int selected = list.GetSelectedCount();
     if (selected > 0)
         FormatText(text + length, kLabelBufferSize - length, GetString(IDS_SELECTED_COUNT), selected);
