@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
+
 #include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
@@ -79,10 +81,63 @@ void UpdateConversationCommands(MainWindow& window, HMENU menu) {
                    MF_BYCOMMAND | (list.conversation.active ? MF_ENABLED : MF_GRAYED));
 }
 
+namespace {
+
+// The room part 0 of the status bar gives its text, in pixels; 0 when it cannot be told. The bar
+// draws its text inside the part's borders with a few pixels to spare on either side.
+int StatusRoom(HWND statusBar) {
+    constexpr int kTextMargins = 8;
+    RECT part = {};
+    if (!statusBar || !SendMessageW(statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part)))
+        return 0;
+    return part.right - part.left - kTextMargins;
+}
+
+// String 15 with the name cut to keep characters (the whole name when it is longer), then the
+// selected count as the plain status text has it.
+int FormatShown(wchar_t* text, int capacity, const wchar_t* name, int keep, int rows, int selected) {
+    wchar_t cut[kConversationNameSize];
+    CopyText(cut, name);
+    int length = static_cast<int>(wcslen(cut));
+    if (keep < length) {
+        // Keep a surrogate pair whole.
+        if (keep > 0 && IS_HIGH_SURROGATE(cut[keep - 1]))
+            keep--;
+        cut[keep] = L'\x2026'; // ellipsis
+        cut[keep + 1] = L'\0';
+    }
+    int written = FormatText(text, capacity, GetString(IDS_CONVERSATION_SHOWN), cut, rows);
+    if (selected > 0)
+        written += FormatText(text + written, capacity - written, GetString(IDS_SELECTED_COUNT), selected);
+    return written;
+}
+
+} // namespace
+
 int FormatConversationStatus(MainWindow& window, wchar_t* text, int capacity) {
     LogListView& list = window.list;
     if (!list.conversation.active)
         return 0;
-    return FormatText(text, capacity, GetString(IDS_CONVERSATION_SHOWN), list.conversation.name,
-                      list.GetRowCount());
+    const wchar_t* name = list.conversation.name;
+    int rows = list.GetRowCount();
+    int selected = list.GetSelectedCount();
+    int keep = static_cast<int>(wcslen(name));
+    int written = FormatShown(text, capacity, name, keep, rows, selected);
+    // A chat id is often longer than the part is wide: the name gives way, so that the counts stay
+    // in sight.
+    int room = StatusRoom(window.statusBar);
+    HDC dc = room > 0 ? GetDC(window.statusBar) : nullptr;
+    if (!dc)
+        return written;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(window.statusBar, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SIZE extent = {};
+    while (keep > 0 && GetTextExtentPoint32W(dc, text, written, &extent) && extent.cx > room) {
+        keep--;
+        written = FormatShown(text, capacity, name, keep, rows, selected);
+    }
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(window.statusBar, dc);
+    return written;
 }

@@ -12,7 +12,8 @@ void ShowPickedConversation(MainWindow& window);
 void ShowAllConversations(MainWindow& window);
 // 40041 needs a picked row that names a conversation; 40042 a conversation being shown.
 void UpdateConversationCommands(MainWindow& window, HMENU menu);
-// The status bar's count text while a conversation is shown (string 15 with its name and the
-// number of rows), in place of string 4; the characters written, 0 while every conversation is
-// shown.
+// The status bar's count text while a conversation is shown: string 15 with its name and the
+// number of rows in place of string 4, then string 5 as usual, the name cut with an ellipsis where
+// the whole would not fit in the bar's first part. The characters written; 0 while every
+// conversation is shown.
 int FormatConversationStatus(MainWindow& window, wchar_t* text, int capacity);

@@ -189,6 +189,39 @@ TEST_F(MainWindowConversation, ReloadKindFiltersSortAndSaveKeepToTheConversation
     EXPECT_EQ(Records(w), (RecordList{L"15", L"14", L"13", L"12", L"11", L"5", L"4", L"3", L"2", L"1"}));
 }
 
+// A name wider than the status bar's first part gives way to the counts, cut with an ellipsis.
+TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
+    DeleteConfigFile();
+    TestFolder folder(L"longchat");
+    const std::string chat = "19:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef@thread.skype";
+    ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"),
+                            "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname,"
+                            " chatmsg_type) VALUES (1, 1330000000, 'alice', 'Alice', 'one', '" + chat + "', 3),"
+                            " (2, 1330000100, 'bob', 'Bob', 'two', '" + chat + "', 3);"));
+    {
+        OpenWindow w(L"/logsfolder \"" + folder.Path() + L"\"");
+        w.Select({1});
+        w.Command(IDM_SHOW_CONVERSATION);
+        ASSERT_EQ(w.Rows(), 2);
+        std::wstring status = w.Status();
+        EXPECT_EQ(status.rfind(L"只显示会话 19:0123", 0), 0u) << WideToUtf8(status);
+        const std::wstring counts = L"\x2026: 2 项目(s),选定 2 ";
+        ASSERT_GE(status.size(), counts.size());
+        EXPECT_EQ(status.substr(status.size() - counts.size()), counts) << WideToUtf8(status);
+
+        RECT part = {};
+        SendMessageW(w.main->statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        HDC dc = GetDC(w.main->statusBar);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w.main->statusBar, WM_GETFONT, 0, 0)));
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, status.c_str(), static_cast<int>(status.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(w.main->statusBar, dc);
+        EXPECT_LE(extent.cx, part.right - part.left);
+    }
+    DeleteConfigFile();
+}
+
 // The choice is not stored: the next start shows everything.
 TEST_F(MainWindowConversation, ANewStartShowsEveryConversation) {
     {
