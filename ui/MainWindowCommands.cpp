@@ -58,6 +58,8 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         CopyText(folder, options->logsFolder);
         if (ChooseLogsFolder(window, folder)) {
             CopyText(options->logsFolder, folder);
+            // Another folder is another history: its conversations are all shown.
+            ClearConversation(list.conversation);
             PostMessageW(window, MSG_RELOAD, 0, 0);
         }
     }

@@ -189,6 +189,21 @@ TEST_F(MainWindowConversation, ReloadKindFiltersSortAndSaveKeepToTheConversation
     EXPECT_EQ(Records(w), (RecordList{L"15", L"14", L"13", L"12", L"11", L"5", L"4", L"3", L"2", L"1"}));
 }
 
+// A folder chosen in the folder dialog is another history, even the same one chosen again.
+TEST_F(MainWindowConversation, ChoosingAFolderShowsEveryConversation) {
+    OpenWindow w(Arguments());
+    w.Select({RowOfRecord(w, L"11")});
+    w.Command(IDM_SHOW_CONVERSATION);
+    ASSERT_EQ(Records(w), (RecordList{L"11", L"12", L"13"}));
+    {
+        ModalAnswer answer([](HWND dialog) { PressButton(dialog, IDOK); });
+        w.Command(IDM_CHOOSE_LOGS_FOLDER);
+        ASSERT_EQ(answer.captions.size(), 1u);
+    }
+    EXPECT_EQ(Records(w), kEveryRecord);
+    EXPECT_EQ(w.Status(), L"10 项目(s),选定 1 ");
+}
+
 // A name wider than the status bar's first part gives way to the counts, cut with an ellipsis.
 TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
     DeleteConfigFile();
