@@ -189,6 +189,43 @@ TEST_F(MainWindowConversation, ReloadKindFiltersSortAndSaveKeepToTheConversation
     EXPECT_EQ(Records(w), (RecordList{L"15", L"14", L"13", L"12", L"11", L"5", L"4", L"3", L"2", L"1"}));
 }
 
+bool RowInView(OpenWindow& w, int row) {
+    int top = static_cast<int>(SendMessageW(w.List(), LVM_GETTOPINDEX, 0, 0));
+    int page = static_cast<int>(SendMessageW(w.List(), LVM_GETCOUNTPERPAGE, 0, 0));
+    return row >= top && row < top + page;
+}
+
+// Both ways the picked row stays in view: its place in the conversation, then the conversation's
+// place in the whole list.
+TEST(MainWindowConversationView, ThePickedRowStaysInView) {
+    DeleteConfigFile();
+    TestFolder folder(L"twochats");
+    std::string sql = "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type)"
+                      " VALUES ";
+    for (int id = 1; id <= 120; id++) {
+        sql += (id > 1 ? ", (" : "(") + std::to_string(id) + ", " + std::to_string(1330000000 + id) +
+               ", 'alice', 'Alice', 'text', '" + (id % 2 ? "#alice/$bob;1" : "#alice/$carol;2") + "', 3)";
+    }
+    ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"), sql + ";"));
+    {
+        OpenWindow w(L"/logsfolder \"" + folder.Path() + L"\"");
+        ASSERT_EQ(w.Rows(), 120);
+        SendMessageW(w.List(), LVM_ENSUREVISIBLE, 100, FALSE);
+        w.Select({100}); // record 101, of the first chat
+        ASSERT_TRUE(RowInView(w, 100));
+        w.Command(IDM_SHOW_CONVERSATION);
+        ASSERT_EQ(w.Rows(), 60);
+        EXPECT_EQ(w.Cell(50, 0), L"101");
+        EXPECT_TRUE(RowInView(w, 50));
+        // The refresh focused the first row; the user picks the same entry again.
+        w.Select({50});
+        w.Command(IDM_SHOW_ALL_CONVERSATIONS);
+        ASSERT_EQ(w.Rows(), 120);
+        EXPECT_TRUE(RowInView(w, 100));
+    }
+    DeleteConfigFile();
+}
+
 // A folder chosen in the folder dialog is another history, even the same one chosen again.
 TEST_F(MainWindowConversation, ChoosingAFolderShowsEveryConversation) {
     OpenWindow w(Arguments());
