@@ -1,6 +1,6 @@
 // One conversation at a time on the real main window: the rows of a chat and of a call's user
 // name, the status text that names it, the command states, and that a reload, the kind filters,
-// sorting and the save keep to what is shown until every conversation is shown again.
+// sorting, Find and the save keep to what is shown until every conversation is shown again.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/BoundedText.h"
+#include "report/FindDialog.h"
 #include "res/resource.h"
 #include "tests/support/MainDbBuilder.h"
 #include "tests/support/ModalAnswer.h"
@@ -125,7 +127,7 @@ TEST_F(MainWindowConversation, NeedsARowThatNamesAConversation) {
     EXPECT_EQ(w.Status(), L"10 项目(s),选定 1 ");
 }
 
-TEST_F(MainWindowConversation, ReloadKindFiltersSortAndSaveKeepToTheConversation) {
+TEST_F(MainWindowConversation, ReloadKindFiltersSortFindAndSaveKeepToTheConversation) {
     OpenWindow w(Arguments());
     w.Select({RowOfRecord(w, L"4")});
     w.Command(IDM_SHOW_CONVERSATION);
@@ -153,6 +155,24 @@ TEST_F(MainWindowConversation, ReloadKindFiltersSortAndSaveKeepToTheConversation
     SendMessageW(w.main->window, WM_NOTIFY, IDC_LOG_LIST, reinterpret_cast<LPARAM>(&click));
     w.Pump();
     EXPECT_EQ(Records(w), (RecordList{L"4", L"2", L"1"}));
+
+    // Find looks only at the rows shown.
+    auto find = [&](const wchar_t* what) {
+        // The dialog writes what it is asked into the list's own find text.
+        CopyText(w.main->list.findText, what);
+        FINDREPLACEW request = {};
+        request.lStructSize = sizeof(request);
+        request.Flags = FR_DOWN;
+        request.lpstrFindWhat = w.main->list.findText;
+        request.wFindWhatLen = kFindTextSize - 1;
+        return FindNext(w.main->list, w.main->window, &request);
+    };
+    EXPECT_FALSE(find(L"third"));
+    EXPECT_FALSE(find(L"plan.txt"));
+    EXPECT_TRUE(find(L"second"));
+    EXPECT_EQ(w.main->list.GetSelectedCount(), 1);
+    EXPECT_EQ(w.Cell(1, 0), L"2");
+    EXPECT_TRUE(w.main->list.IsRowSelected(1));
 
     // Select All and save: the conversation's entries, in the order shown, and nothing else.
     w.Command(IDM_SELECT_ALL);
