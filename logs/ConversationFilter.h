@@ -16,8 +16,8 @@ constexpr int kConversationNameSize = 128; // the name the status bar gives, cut
 
 struct ConversationFilter {
     bool active = false;
-    ConversationKey key;      // in the current load; key.text is -1 when no entry has the text
-    TextBuffer text;          // the chat id or the user name the conversation was chosen by
+    ConversationKey key; // in the current load; key.text is -1 when no entry has the text
+    TextBuffer text;     // the chat id or the user name the conversation was chosen by
     wchar_t name[kConversationNameSize] = {};
 };
 

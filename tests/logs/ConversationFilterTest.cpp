@@ -111,7 +111,8 @@ TEST_F(ConversationFilterTest, NameIsTheDisplayNameOfTheOtherSideOrTheId) {
         {Entry(SendFile, L"erin", nullptr, nullptr), L"erin"},
         // A chat's display names are its writers': the chat goes by its id.
         {Entry(ChatMessage, L"alice", L"Alice", L"#alice/$bob;1"), L"#alice/$bob;1"},
-        {Entry(OutgoingCall, L"dave", longName.c_str(), nullptr), longName.substr(0, kConversationNameSize - 1)},
+        {Entry(OutgoingCall, L"dave", longName.c_str(), nullptr),
+         longName.substr(0, kConversationNameSize - 1)},
     };
     for (const auto& c : cases) {
         wchar_t name[kConversationNameSize];

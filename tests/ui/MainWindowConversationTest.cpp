@@ -220,8 +220,9 @@ bool RowInView(OpenWindow& w, int row) {
 TEST(MainWindowConversationView, ThePickedRowStaysInView) {
     DeleteConfigFile();
     TestFolder folder(L"twochats");
-    std::string sql = "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type)"
-                      " VALUES ";
+    std::string sql =
+        "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type)"
+        " VALUES ";
     for (int id = 1; id <= 120; id++) {
         sql += (id > 1 ? ", (" : "(") + std::to_string(id) + ", " + std::to_string(1330000000 + id) +
                ", 'alice', 'Alice', 'text', '" + (id % 2 ? "#alice/$bob;1" : "#alice/$carol;2") + "', 3)";
@@ -265,11 +266,15 @@ TEST_F(MainWindowConversation, ChoosingAFolderShowsEveryConversation) {
 TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
     DeleteConfigFile();
     TestFolder folder(L"longchat");
-    const std::string chat = "19:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef@thread.skype";
+    const std::string chat =
+        "19:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef@thread.skype";
     ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"),
                             "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname,"
-                            " chatmsg_type) VALUES (1, 1330000000, 'alice', 'Alice', 'one', '" + chat + "', 3),"
-                            " (2, 1330000100, 'bob', 'Bob', 'two', '" + chat + "', 3);"));
+                            " chatmsg_type) VALUES (1, 1330000000, 'alice', 'Alice', 'one', '" +
+                                chat +
+                                "', 3),"
+                                " (2, 1330000100, 'bob', 'Bob', 'two', '" +
+                                chat + "', 3);"));
     {
         OpenWindow w(L"/logsfolder \"" + folder.Path() + L"\"");
         w.Select({1});
@@ -284,7 +289,8 @@ TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
         RECT part = {};
         SendMessageW(w.main->statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
         HDC dc = GetDC(w.main->statusBar);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w.main->statusBar, WM_GETFONT, 0, 0)));
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w.main->statusBar, WM_GETFONT, 0, 0)));
         SIZE extent = {};
         GetTextExtentPoint32W(dc, status.c_str(), static_cast<int>(status.size()), &extent);
         SelectObject(dc, old);

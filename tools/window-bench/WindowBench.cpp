@@ -133,7 +133,8 @@ bool CellText(Program& program, int row, int column, wchar_t (&text)[kTextSize])
     item.cchTextMax = kTextSize;
     item.pszText = reinterpret_cast<wchar_t*>(block.At(sizeof(LVITEMW)));
     DWORD_PTR result = 0;
-    if (!block.Ready() || !block.Write(&item, sizeof(item)) || !block.Write(text, sizeof(wchar_t), sizeof(LVITEMW)) ||
+    if (!block.Ready() || !block.Write(&item, sizeof(item)) ||
+        !block.Write(text, sizeof(wchar_t), sizeof(LVITEMW)) ||
         !Ask(program.list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), block.At(0), result, kStepLimitMs))
         return false;
     block.Read(text, sizeof(text), sizeof(LVITEMW));
