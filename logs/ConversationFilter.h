@@ -16,7 +16,7 @@ constexpr int kConversationNameSize = 128; // the name the status bar gives, cut
 
 struct ConversationFilter {
     bool active = false;
-    ConversationKey key; // in the current load; key.text is -1 when no entry has the text
+    ConversationKey key; // with the text's pool index in the current load
     TextBuffer text;     // the chat id or the user name the conversation was chosen by
     wchar_t name[kConversationNameSize] = {};
 };
