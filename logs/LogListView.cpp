@@ -37,6 +37,10 @@ LogListView::LogListView() {
     sink.list = this;
 }
 
+LogListView::~LogListView() {
+    ClearConversation(conversation);
+}
+
 int LogListView::GetItemImage(ReportItem* item) {
     return static_cast<LogRow*>(item)->actionType - 1;
 }
@@ -49,6 +53,7 @@ void LogListView::LoadItems() {
     StringPool::Clear();
     const Options* options = GetProgramOptions();
     LoadFolder(sink, options ? options->logsFolder : L"");
+    RebindConversation(conversation);
     EndProgress();
 }
 
@@ -72,6 +77,10 @@ uint64_t LogListView::GetSortNumber(int column, ReportItem* item) {
     uint64_t number = 0;
     static_cast<LogRow*>(item)->GetSortNumber(column, number);
     return number;
+}
+
+bool LogListView::IsItemShown(ReportItem* item, int) {
+    return IsInConversation(conversation, *static_cast<LogRow*>(item));
 }
 
 void LogListView::InitializeLogList(HWND control, int descendingArrow) {

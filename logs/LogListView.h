@@ -2,6 +2,7 @@
 // page frame of its HTML exports.
 #pragma once
 
+#include "logs/ConversationFilter.h"
 #include "logs/LogItem.h"
 #include "logs/LogRow.h"
 #include "report/ReportListView.h"
@@ -18,6 +19,7 @@ public:
 class LogListView : public ReportListView {
 public:
     LogListView();
+    ~LogListView() override;
 
     int GetItemImage(ReportItem* item) override;
     const wchar_t* GetProgressFormat() override;
@@ -28,11 +30,14 @@ public:
     bool IsColumnSearchable(int column) override;
     SortKeyKind GetSortKeyKind(int column) override;
     uint64_t GetSortNumber(int column, ReportItem* item) override;
+    bool IsItemShown(ReportItem* item, int index) override;
 
     // The base's Initialize, then the log list's own values; control may be null.
     void InitializeLogList(HWND control, int descendingArrow);
 
     LogListSink sink;
+    // The one conversation shown, when one is chosen; not stored in the configuration.
+    ConversationFilter conversation;
 
 protected:
     const ColumnTableEntry* GetColumnTable(int& count) override;

@@ -150,6 +150,8 @@ protected:
 private:
     // Rows the control holds fewer of than rowOrder (the host emptied it) are dropped.
     void SyncRowOrder();
+    // Refresh's first step: rows whose record is no longer shown go (see ReportRows.cpp).
+    bool DropHiddenRows();
     void SendProgress(int count);
     // Painting off for a change of many rows; false when there is no shown control.
     bool HoldPainting();

@@ -4,6 +4,8 @@
 // pointer, because the store moves when it grows.
 #include "report/ReportListView.h"
 
+#include <cstdlib>
+
 int ReportListView::GetRowCount() {
     return static_cast<int>(SendMessageW(listControl, LVM_GETITEMCOUNT, 0, 0));
 }
@@ -84,26 +86,7 @@ void ReportListView::Refresh(bool resort) {
         item->inList = IsItemShown(item, i) ? 1 : 0;
     }
     SyncRowOrder();
-    // Rows whose record is no longer shown go, from the last to the first, so that the control
-    // moves the selection of the rows behind them as it would for stored rows.
-    bool kept = false;
-    int remaining = 0;
-    for (int row = rowOrder.count - 1; row >= 0; row--) {
-        int index = rowOrder.rows[row];
-        ReportItem* item = index >= 0 && index < itemCount ? GetItemAt(index) : nullptr;
-        if (!item || item->inList == 0) {
-            rowOrder.rows[row] = -1;
-            SendMessageW(listControl, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
-        } else {
-            item->inList = 0;
-            kept = true;
-        }
-    }
-    for (int row = 0; row < rowOrder.count; row++) {
-        if (rowOrder.rows[row] >= 0)
-            rowOrder.rows[remaining++] = rowOrder.rows[row];
-    }
-    rowOrder.count = remaining;
+    bool kept = DropHiddenRows();
 
     int added = 0;
     for (int i = 0; i < itemCount; i++) {
@@ -130,6 +113,106 @@ void ReportListView::Refresh(bool resort) {
         if (selectFirstOnRefresh)
             SetRowState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
+}
+
+// Where the focus or the selection mark of a row goes when rows drop out, as deleting the rows one
+// by one from the last to the first moves it: with its record when that stays, else to the next
+// row that stays, or the last row when none follows. keptBefore counts the rows that stay above
+// it; -1 (none) stays -1.
+static int ShiftedRow(int row, int keptBefore, int remaining) {
+    if (row < 0 || remaining == 0)
+        return -1;
+    return keptBefore < remaining ? keptBefore : remaining - 1;
+}
+
+// Rows whose record is no longer shown go, and the others close up in their order, keeping their
+// selection and moving the focus and the selection mark as the control would delete the rows
+// from the last to the first. Deleting a row costs the control a pass over its selection and a
+// repaint, which for a million rows under Wine takes minutes; the count is set once instead.
+// True when some row stays; the records of the rows that stay are marked as having one.
+bool ReportListView::DropHiddenRows() {
+    int rows = rowOrder.count;
+    int remaining = 0;
+    for (int row = 0; row < rows; row++) {
+        int index = rowOrder.rows[row];
+        ReportItem* item = index >= 0 && index < itemCount ? GetItemAt(index) : nullptr;
+        if (!item || item->inList == 0) {
+            rowOrder.rows[row] = -1;
+        } else {
+            item->inList = 0;
+            remaining++;
+        }
+    }
+    if (remaining == rows)
+        return remaining > 0;
+
+    int focus = static_cast<int>(
+        SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0)));
+    int mark = static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0));
+    int selected = GetSelectedCount();
+    // The selected rows by their old number, ascending (listed of them); a selection of every row
+    // needs no list.
+    bool allSelected = selected > 0 && selected >= rows;
+    int* selectedRows = nullptr;
+    int listed = 0;
+    if (selected > 0 && !allSelected) {
+        // Without room for the list the selection goes with the rows that drop.
+        selectedRows = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(selected)));
+        int row = -1;
+        while (selectedRows && listed < selected) {
+            row = static_cast<int>(SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
+                                                MAKELPARAM(LVNI_SELECTED, 0)));
+            if (row < 0 || row >= rows)
+                break;
+            selectedRows[listed++] = row;
+        }
+    }
+
+    movingSelection = true;
+    bool holdPainting = selected > 0 && HoldPainting();
+    if (allSelected || listed < selected || selected > rows / 2) {
+        SendRowState(-1, 0, LVIS_SELECTED);
+    } else {
+        for (int i = 0; i < listed; i++)
+            SendRowState(selectedRows[i], 0, LVIS_SELECTED);
+    }
+
+    int newFocus = -1;
+    int newMark = -1;
+    int next = 0;
+    int nextSelected = 0;
+    int keptSelected = 0;
+    for (int row = 0; row < rows; row++) {
+        if (row == focus)
+            newFocus = ShiftedRow(focus, next, remaining);
+        if (row == mark)
+            newMark = ShiftedRow(mark, next, remaining);
+        bool isSelected = nextSelected < listed && selectedRows[nextSelected] == row;
+        if (isSelected)
+            nextSelected++;
+        if (rowOrder.rows[row] < 0)
+            continue;
+        if (isSelected)
+            selectedRows[keptSelected++] = next; // never ahead of the row being read
+        rowOrder.rows[next++] = rowOrder.rows[row];
+    }
+    rowOrder.count = remaining;
+    // Rows beyond the new count lose their selection and focus with them.
+    SendMessageW(listControl, LVM_SETITEMCOUNT, static_cast<WPARAM>(remaining), LVSICF_NOSCROLL);
+    if (allSelected && remaining > 0) {
+        SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    } else {
+        for (int i = 0; i < keptSelected; i++)
+            SendRowState(selectedRows[i], LVIS_SELECTED, LVIS_SELECTED);
+    }
+    std::free(selectedRows);
+    if (newFocus >= 0)
+        SendRowState(newFocus, LVIS_FOCUSED, LVIS_FOCUSED);
+    SendMessageW(listControl, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(newMark));
+    movingSelection = false;
+    if (holdPainting)
+        ResumePainting();
+    return remaining > 0;
 }
 
 void ReportListView::SetExtendedStyle(DWORD bits, bool on) {

@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "ui/AboutDialog.h"
 #include "ui/FolderDialog.h"
+#include "ui/MainWindowConversation.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         CopyText(folder, options->logsFolder);
         if (ChooseLogsFolder(window, folder)) {
             CopyText(options->logsFolder, folder);
+            // Another folder is another history: its conversations are all shown.
+            ClearConversation(list.conversation);
             PostMessageW(window, MSG_RELOAD, 0, 0);
         }
     }
@@ -119,6 +122,10 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         list.AutoSizeColumns();
     if (command == IDM_FIND)
         OpenFindDialog(list, window);
+    if (command == IDM_SHOW_CONVERSATION)
+        ShowPickedConversation(*this);
+    if (command == IDM_SHOW_ALL_CONVERSATIONS)
+        ShowAllConversations(*this);
     return 0;
 }
 
@@ -144,6 +151,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
         for (int k = 0; k < kFilterCount; k++)
             CheckCommand(mainMenu, IDM_SHOW_INCOMING_CALLS + k, *KindFilter(*options, k));
     }
+    UpdateConversationCommands(*this, menu);
 }
 
 void MainWindow::ShowContextMenu() {

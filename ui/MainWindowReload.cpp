@@ -7,6 +7,7 @@
 #include "export/WebSite.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
+#include "ui/MainWindowConversation.h"
 #include "ui/WaitCursor.h"
 
 
@@ -33,10 +34,12 @@ void MainWindow::Reload() {
 
 void MainWindow::UpdateStatusText() {
     wchar_t text[kLabelBufferSize];
-    int length = FormatText(text, GetString(IDS_ITEM_COUNT), list.GetRowCount());
-    int selected = list.GetSelectedCount();
-    if (selected > 0)
-        FormatText(text + length, kLabelBufferSize - length, GetString(IDS_SELECTED_COUNT), selected);
+    if (FormatConversationStatus(*this, text, kLabelBufferSize) == 0) {
+        int length = FormatText(text, GetString(IDS_ITEM_COUNT), list.GetRowCount());
+        int selected = list.GetSelectedCount();
+        if (selected > 0)
+            FormatText(text + length, kLabelBufferSize - length, GetString(IDS_SELECTED_COUNT), selected);
+    }
     SendMessageW(statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text));
 }
 

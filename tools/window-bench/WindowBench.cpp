@@ -1,8 +1,8 @@
 // Starts Chronoquaint.exe on a profile folder, once Wine's desktop is running, and times, from
 // another process, what a user waits for in its window: the start until the sorted list is
-// painted, column clicks on the header, the time-zone toggle, the reload (F5) and the close until
-// the process has ended; prints the figures and the program's peak working set. Never fails on a
-// time.
+// painted, column clicks on the header, the time-zone toggle, the reload (F5), one conversation
+// shown and every row back (a chat's and a call's), and the close until the process has ended;
+// prints the figures and the program's peak working set. Never fails on a time.
 //   window_bench <program> <profile folder>
 // The program reads and writes its settings beside itself; the script starts each run without.
 #include <windows.h>
@@ -25,6 +25,11 @@ constexpr int kStatusBarId = 257;
 constexpr int kListId = 259;
 constexpr UINT kReloadMessage = WM_USER + 21; // MSG_RELOAD, 1045
 constexpr WORD kTimeZoneCommand = 40023;
+constexpr WORD kDeselectAllCommand = 40015;
+constexpr WORD kShowConversationCommand = 40041;
+constexpr WORD kShowAllConversationsCommand = 40042;
+constexpr int kChatIdColumn = 7;
+constexpr int kProbeRows = 64; // rows looked at for one of a kind
 constexpr int kTextSize = 512;
 
 struct Program {
@@ -117,6 +122,51 @@ bool ClickColumn(Program& program, int column, int expectedArrow) {
         Sleep(kPollMs);
     }
     return false;
+}
+
+// One cell's text, read as a screen reader reads it.
+bool CellText(Program& program, int row, int column, wchar_t (&text)[kTextSize]) {
+    text[0] = L'\0';
+    RemoteBlock block(program.process, sizeof(LVITEMW) + kTextSize * sizeof(wchar_t));
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.cchTextMax = kTextSize;
+    item.pszText = reinterpret_cast<wchar_t*>(block.At(sizeof(LVITEMW)));
+    DWORD_PTR result = 0;
+    if (!block.Ready() || !block.Write(&item, sizeof(item)) ||
+        !block.Write(text, sizeof(wchar_t), sizeof(LVITEMW)) ||
+        !Ask(program.list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), block.At(0), result, kStepLimitMs))
+        return false;
+    block.Read(text, sizeof(text), sizeof(LVITEMW));
+    text[kTextSize - 1] = L'\0';
+    return true;
+}
+
+// A row, spread over the list, that has a chat id (a chat message) or has none (a call or a
+// transfer); -1 when none of the rows looked at has.
+int FindRow(Program& program, bool chat) {
+    DWORD_PTR rows = 0;
+    if (!Ask(program.list, LVM_GETITEMCOUNT, 0, 0, rows, kStepLimitMs) || rows == 0)
+        return -1;
+    for (int probe = 0; probe < kProbeRows; probe++) {
+        int row = static_cast<int>(static_cast<long long>(rows) * probe / kProbeRows);
+        wchar_t text[kTextSize];
+        if (CellText(program, row, kChatIdColumn, text) && (text[0] != L'\0') == chat)
+            return row;
+    }
+    return -1;
+}
+
+// Only this row selected and focused, as a click on it leaves it.
+bool SelectRow(Program& program, int row) {
+    DWORD_PTR result = 0;
+    if (!Ask(program.main, WM_COMMAND, MAKEWPARAM(kDeselectAllCommand, 0), 0, result, kStepLimitMs))
+        return false;
+    RemoteBlock block(program.process, sizeof(LVITEMW));
+    LVITEMW item = {};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    return block.Ready() && block.Write(&item, sizeof(item)) &&
+           Ask(program.list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), block.At(0), result, kStepLimitMs);
 }
 
 // Output goes to a pipe, in UTF-8.
@@ -237,6 +287,37 @@ int wmain(int argc, wchar_t** argv) {
     ok = Ask(program.main, kReloadMessage, 0, 0, result, kStepLimitMs);
     PaintNow(program);
     PrintStep("reload (F5)", Seconds() - before, ok);
+
+    // One conversation at a time, and back to every row: the command returns when the rows are in
+    // place; the step ends when they are painted.
+    struct {
+        const char* show;
+        const char* back;
+        bool chat;
+    } conversations[] = {
+        {"show conversation: chat", "show all: from chat", true},
+        {"show conversation: call", "show all: from call", false},
+    };
+    for (const auto& conversation : conversations) {
+        int row = FindRow(program, conversation.chat);
+        if (row < 0 || !SelectRow(program, row)) {
+            std::printf("%s: no such row\n", conversation.show);
+            continue;
+        }
+        const WORD commands[] = {kShowConversationCommand, kShowAllConversationsCommand};
+        for (WORD command : commands) {
+            before = Seconds();
+            ok = Ask(program.main, WM_COMMAND, MAKEWPARAM(command, 0), 0, result, kStepLimitMs);
+            PaintNow(program);
+            PrintStep(command == kShowConversationCommand ? conversation.show : conversation.back,
+                      Seconds() - before, ok);
+            if (StatusText(program, text)) {
+                std::printf("status: ");
+                PrintText(text);
+                std::printf("\n");
+            }
+        }
+    }
 
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);

@@ -1,0 +1,143 @@
+#include "ui/MainWindowConversation.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "common/BoundedText.h"
+#include "lang/LanguageFile.h"
+#include "res/resource.h"
+#include "ui/MainWindow.h"
+#include "ui/WaitCursor.h"
+
+namespace {
+
+// The row the user means: the focused one when it is selected, else the first selected; -1 for
+// none.
+int PickedRow(LogListView& list) {
+    if (!list.listControl || list.GetSelectedCount() == 0)
+        return -1;
+    int focus = static_cast<int>(SendMessageW(list.listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                              MAKELPARAM(LVNI_FOCUSED, 0)));
+    if (focus >= 0 && list.IsRowSelected(focus))
+        return focus;
+    return static_cast<int>(SendMessageW(list.listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                         MAKELPARAM(LVNI_SELECTED, 0)));
+}
+
+// The store index of the picked row's record, or -1.
+int PickedRecord(LogListView& list) {
+    int row = PickedRow(list);
+    return row >= 0 && row < list.rowOrder.count ? list.rowOrder.rows[row] : -1;
+}
+
+// The rows follow the filter without reading the history again: Refresh drops the rows of other
+// conversations or brings them back, sorts by the current column and selects the first row. The
+// row the user picked is then scrolled into view, so that its place in the conversation, or the
+// conversation's place in the whole list, is what the list shows.
+void ApplyConversation(MainWindow& window, int record) {
+    LogListView& list = window.list;
+    ShowWaitCursor();
+    list.Refresh(true);
+    for (int row = 0; record >= 0 && row < list.rowOrder.count; row++) {
+        if (list.rowOrder.rows[row] == record) {
+            SendMessageW(list.listControl, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+            break;
+        }
+    }
+    window.UpdateStatusText();
+    RestoreCursor();
+    window.UpdateCommandStates();
+}
+
+} // namespace
+
+void ShowPickedConversation(MainWindow& window) {
+    LogListView& list = window.list;
+    int record = PickedRecord(list);
+    if (record < 0 || record >= list.itemCount)
+        return;
+    if (!ChooseConversationOf(list.conversation, *static_cast<LogRow*>(list.GetItemAt(record))))
+        return;
+    ApplyConversation(window, record);
+}
+
+void ShowAllConversations(MainWindow& window) {
+    LogListView& list = window.list;
+    if (!list.conversation.active)
+        return;
+    int record = PickedRecord(list);
+    ClearConversation(list.conversation);
+    ApplyConversation(window, record);
+}
+
+void UpdateConversationCommands(MainWindow& window, HMENU menu) {
+    LogListView& list = window.list;
+    int record = PickedRecord(list);
+    bool named = record >= 0 && record < list.itemCount &&
+                 ConversationOf(*static_cast<LogRow*>(list.GetItemAt(record))).text >= 0;
+    EnableMenuItem(menu, IDM_SHOW_CONVERSATION, MF_BYCOMMAND | (named ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, IDM_SHOW_ALL_CONVERSATIONS,
+                   MF_BYCOMMAND | (list.conversation.active ? MF_ENABLED : MF_GRAYED));
+}
+
+namespace {
+
+// The room part 0 of the status bar gives its text, in pixels; 0 when it cannot be told. The bar
+// draws its text inside the part's borders with a few pixels to spare on either side.
+int StatusRoom(HWND statusBar) {
+    constexpr int kTextMargins = 8;
+    RECT part = {};
+    if (!statusBar || !SendMessageW(statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part)))
+        return 0;
+    return part.right - part.left - kTextMargins;
+}
+
+// String 15 with the name cut to keep characters (the whole name when it is longer), then the
+// selected count as the plain status text has it.
+int FormatShown(wchar_t* text, int capacity, const wchar_t* name, int keep, int rows, int selected) {
+    wchar_t cut[kConversationNameSize];
+    CopyText(cut, name);
+    int length = static_cast<int>(wcslen(cut));
+    if (keep < length) {
+        // Keep a surrogate pair whole.
+        if (keep > 0 && IS_HIGH_SURROGATE(cut[keep - 1]))
+            keep--;
+        cut[keep] = L'\x2026'; // ellipsis
+        cut[keep + 1] = L'\0';
+    }
+    int written = FormatText(text, capacity, GetString(IDS_CONVERSATION_SHOWN), cut, rows);
+    if (selected > 0)
+        written += FormatText(text + written, capacity - written, GetString(IDS_SELECTED_COUNT), selected);
+    return written;
+}
+
+} // namespace
+
+int FormatConversationStatus(MainWindow& window, wchar_t* text, int capacity) {
+    LogListView& list = window.list;
+    if (!list.conversation.active)
+        return 0;
+    const wchar_t* name = list.conversation.name;
+    int rows = list.GetRowCount();
+    int selected = list.GetSelectedCount();
+    int keep = static_cast<int>(wcslen(name));
+    int written = FormatShown(text, capacity, name, keep, rows, selected);
+    // A chat id is often longer than the part is wide: the name gives way, so that the counts stay
+    // in sight.
+    int room = StatusRoom(window.statusBar);
+    HDC dc = room > 0 ? GetDC(window.statusBar) : nullptr;
+    if (!dc)
+        return written;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(window.statusBar, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SIZE extent = {};
+    while (keep > 0 && GetTextExtentPoint32W(dc, text, written, &extent) && extent.cx > room) {
+        keep--;
+        written = FormatShown(text, capacity, name, keep, rows, selected);
+    }
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(window.statusBar, dc);
+    return written;
+}
