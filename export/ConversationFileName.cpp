@@ -95,7 +95,7 @@ int Reserve(FileNameSet& names, const wchar_t* name) {
 } // namespace
 
 void MakeConversationBaseName(const wchar_t* displayName, const wchar_t* id, int limit,
-                              wchar_t (&base)[kConversationNameSize]) {
+                              wchar_t (&base)[kConversationFileBaseSize]) {
     if (!displayName)
         displayName = L"";
     if (!id)
@@ -124,7 +124,7 @@ void MakeConversationBaseName(const wchar_t* displayName, const wchar_t* id, int
     if (length == 0) {
         CopyText(base, L"_");
     } else if (IsDeviceName(base)) {
-        wchar_t plain[kConversationNameSize];
+        wchar_t plain[kConversationFileBaseSize];
         CopyText(plain, base);
         FormatText(base, L"_%s", plain);
     }

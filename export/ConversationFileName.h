@@ -7,7 +7,7 @@
 
 #include "common/StringList.h"
 
-constexpr int kConversationNameSize = 128;  // characters of a base name, terminator included
+constexpr int kConversationFileBaseSize = 128;  // characters of a base name, terminator included
 constexpr int kConversationFileSize = 160;  // characters of a claimed name, terminator included
 constexpr int kConversationNameLimit = 100; // characters a base name is cut to at most
 
@@ -17,7 +17,7 @@ constexpr int kConversationNameLimit = 100; // characters a base name is cut to 
 // ? *) replaced by '_', trailing dots and blanks dropped, and a reserved device name (CON, NUL,
 // COM1, "con.txt", ...) prefixed with '_'. Never empty: "_" for nothing left.
 void MakeConversationBaseName(const wchar_t* displayName, const wchar_t* id, int limit,
-                              wchar_t (&base)[kConversationNameSize]);
+                              wchar_t (&base)[kConversationFileBaseSize]);
 
 // The names given out in one folder, compared as the file system does (ignoring letter case).
 struct FileNameSet {

@@ -60,7 +60,7 @@ bool NameFiles(const ConversationGroups& groups, int format, int limit, StringLi
     bool ok = !IsHtmlFormat(format) || ReserveFileName(taken, kSplitIndexName);
     for (int g = 0; g < groups.groupCount && ok; g++) {
         const ConversationGroup& group = groups.groups[g];
-        wchar_t base[kConversationNameSize];
+        wchar_t base[kConversationFileBaseSize];
         MakeConversationBaseName(StringPool::GetText(group.displayName), StringPool::GetText(group.key.text),
                                  limit, base);
         wchar_t name[kConversationFileSize];

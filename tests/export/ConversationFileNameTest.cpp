@@ -49,7 +49,7 @@ TEST(ConversationBaseName, IsAFileNameEveryVolumeTakes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.display ? c.display : L"(null)") + " / " +
                      WideToUtf8(c.id ? c.id : L"(null)"));
-        wchar_t base[kConversationNameSize];
+        wchar_t base[kConversationFileBaseSize];
         MakeConversationBaseName(c.display, c.id, c.limit, base);
         EXPECT_EQ(c.expected, std::wstring(base));
     }
