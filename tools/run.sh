@@ -119,15 +119,23 @@ if [ -f "$demo/main.db" ] && ! compgen -G "$demo/*_export.tar" >/dev/null; then
         --transfers 30
 fi
 
-# Host paths after the switches that take a file or folder become Windows paths.
+# Host paths after the switches that take a file or folder become Windows paths; the program's own
+# switches stay as they are, so that it can refuse one given where a file name belongs.
+path_switches="/stext /stab /stabular /scomma /shtml /sverhtml /sxml /logsfolder"
+other_switches="/nosaveload /savelangfile /deleteregkey /utf8 /split /plaintext"
 args=()
 takes_path=0
 for arg in "$@"; do
-    if [ "$takes_path" -eq 1 ] && [ "${arg#/}" != "$arg" ]; then
+    lower="${arg,,}"
+    is_switch=0
+    case " $path_switches $other_switches " in
+        *" $lower "*) is_switch=1 ;;
+    esac
+    if [ "$takes_path" -eq 1 ] && [ "$is_switch" -eq 0 ] && [ "${arg#/}" != "$arg" ]; then
         arg="$(winepath -w "$arg" 2>/dev/null || echo "$arg")"
     fi
-    case "${arg,,}" in
-        /stext | /stab | /stabular | /scomma | /shtml | /sverhtml | /sxml | /logsfolder) takes_path=1 ;;
+    case " $path_switches " in
+        *" $lower "*) takes_path=1 ;;
         *) takes_path=0 ;;
     esac
     args+=("$arg")
