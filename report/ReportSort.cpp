@@ -119,13 +119,11 @@ void ReportListView::SortRows() {
     int markRecord =
         RecordOfRow(rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0)));
     int topRow = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));
-    // The selected rows, and their records marked in a bit per store index.
-    int* selectedRows = nullptr;
+    // The records of the selected rows, marked in a bit per store index.
     unsigned char* marked = nullptr;
     if (moveSelection) {
-        selectedRows = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(selected)));
         marked = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(itemCount) / 8 + 1, 1));
-        moveSelection = selectedRows && marked;
+        moveSelection = marked != nullptr;
     }
     if (moveSelection) {
         int row = -1;
@@ -137,7 +135,6 @@ void ReportListView::SortRows() {
                 selected = found;
                 break;
             }
-            selectedRows[found] = row;
             marked[index / 8] |= static_cast<unsigned char>(1 << (index % 8));
         }
     }
@@ -156,20 +153,22 @@ void ReportListView::SortRows() {
     // host's own hold on painting during the reload is never lifted here.
     bool holdPainting = moveSelection && HoldPainting();
     if (moveSelection) {
-        // The control clears all rows one by one: for a few selected rows, clear just those.
-        if (selected < rows / 2) {
-            for (int i = 0; i < selected; i++)
-                SendRowState(selectedRows[i], 0, LVIS_SELECTED);
-        } else {
-            SendRowState(-1, 0, LVIS_SELECTED);
-        }
+        // The old selection goes in one step. The new one is set from the first row down, so
+        // that the control adds each row at the end of its ranges; when most rows are selected,
+        // every row is selected and the others are cleared, which is the shorter of the two.
+        bool fullRow = PauseFullRowSelect();
+        DropSelection();
+        bool most = selected > rows / 2;
+        if (most)
+            SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
         for (int row = 0; row < rows; row++) {
             int index = rowOrder.rows[row];
-            if (marked[index / 8] & (1 << (index % 8)))
-                SendRowState(row, LVIS_SELECTED, LVIS_SELECTED);
+            bool wanted = (marked[index / 8] & (1 << (index % 8))) != 0;
+            if (wanted != most)
+                SendRowState(row, wanted ? LVIS_SELECTED : 0, LVIS_SELECTED);
         }
+        ResumeFullRowSelect(fullRow);
     }
-    std::free(selectedRows);
     std::free(marked);
     int focusRow = -1;
     int markRow = -1;
