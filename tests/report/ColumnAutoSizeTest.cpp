@@ -22,7 +22,16 @@ struct Cells {
 struct Fits {
     std::vector<int> view;
     std::vector<int> control;
+    int cellRequests = 0; // texts the list asked its host for during the view's fit
 };
+
+// Counts the list's requests for cell texts on their way to the host.
+LRESULT CALLBACK CountRequests(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR counter) {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_GETDISPINFOW)
+        ++*reinterpret_cast<int*>(counter);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
 
 int Width(HWND list, int column) {
     return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
@@ -48,7 +57,9 @@ Fits FitBothWays(const std::vector<Cells>& cells, const std::vector<int>& start,
     view.Refresh(false);
     Fits fits;
     SetWidths(window.list, start);
+    SetWindowSubclass(window.frame, &CountRequests, 1, reinterpret_cast<DWORD_PTR>(&fits.cellRequests));
     view.AutoSizeColumns();
+    RemoveWindowSubclass(window.frame, &CountRequests, 1);
     for (int i = 0; i < 3; i++)
         fits.view.push_back(Width(window.list, i));
     SetWidths(window.list, start);
@@ -89,6 +100,10 @@ TEST(ColumnAutoSize, GivesTheWidthsOfTheControlsOwnFit) {
     for (const auto& c : cases) {
         Fits fits = FitBothWays(c.cells, c.start, c.images);
         EXPECT_EQ(fits.control, fits.view) << c.what;
+        // The view measures the texts itself; the control is not asked for every cell.
+        if (c.cells.size() > 100) {
+            EXPECT_LT(fits.cellRequests, static_cast<int>(c.cells.size())) << c.what;
+        }
         for (size_t i = 0; i < c.start.size(); i++) {
             if (c.start[i] == 0) {
                 EXPECT_EQ(0, fits.view[i]) << c.what;
