@@ -101,6 +101,12 @@ static int RecordOfRow(const RowOrder& order, int row) {
     return row >= 0 && row < order.count ? order.rows[row] : -1;
 }
 
+// Whether the record of a row is among those marked in a bit per store index.
+static bool IsMarked(const unsigned char* marked, const RowOrder& order, int row) {
+    int index = order.rows[row];
+    return (marked[index / 8] & (1 << (index % 8))) != 0;
+}
+
 void ReportListView::SortRows() {
     if (!listControl)
         return;
@@ -153,19 +159,27 @@ void ReportListView::SortRows() {
     // host's own hold on painting during the reload is never lifted here.
     bool holdPainting = moveSelection && HoldPainting();
     if (moveSelection) {
-        // The old selection goes in one step. The new one is set from the first row down, so
-        // that the control adds each row at the end of its ranges; when most rows are selected,
-        // every row is selected and the others are cleared, which is the shorter of the two.
+        // The old selection goes in one step. When most rows are selected, every row is selected
+        // and the others are cleared, which is the shorter of the two.
         bool fullRow = PauseFullRowSelect();
         DropSelection();
         bool most = selected > rows / 2;
         if (most)
             SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
-        for (int row = 0; row < rows; row++) {
-            int index = rowOrder.rows[row];
-            bool wanted = (marked[index / 8] & (1 << (index % 8))) != 0;
-            if (wanted != most)
-                SendRowState(row, wanted ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        // The control joins a row to a neighbouring range of its selection by walking all its
+        // ranges. So the rows that join a neighbour go first, while the ranges are few; the
+        // others follow, each a range of its own that the control finds by halving. Both from
+        // the first row down, so that the control's list of ranges grows at its end.
+        for (int pass = 0; pass < 2; pass++) {
+            bool joining = pass == 0;
+            for (int row = 0; row < rows; row++) {
+                if (IsMarked(marked, rowOrder, row) == most)
+                    continue;
+                bool joins = (row > 0 && IsMarked(marked, rowOrder, row - 1) != most) ||
+                             (row + 1 < rows && IsMarked(marked, rowOrder, row + 1) != most);
+                if (joins == joining)
+                    SendRowState(row, most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+            }
         }
         ResumeFullRowSelect(fullRow);
     }
