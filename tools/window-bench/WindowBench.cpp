@@ -1,9 +1,9 @@
 // Starts Chronoquaint.exe on a profile folder, once Wine's desktop is running, and times, from
 // another process, what a user waits for in its window: the start until the sorted list is
 // painted, column clicks on the header, the time-zone toggle, the reload (F5), the commands that
-// act on every row (auto-fit of the column widths, Select All, Deselect All, the grid lines), a
-// column click with one row in ten selected, and the close until the process has ended; prints
-// the figures and the program's peak working set. Never fails on a time.
+// act on every row (auto-fit of the column widths, Select All, Deselect All, the grid lines),
+// column clicks, the copy and Deselect All with one row in ten selected, and the close until the
+// process has ended; prints the figures and the program's peak working set. Never fails on a time.
 //   window_bench <program> <profile folder>
 // The program reads and writes its settings beside itself; the script starts each run without.
 #include <windows.h>
@@ -30,6 +30,7 @@ constexpr WORD kAutoSizeCommand = 40012;  // IDM_AUTO_SIZE_COLUMNS, Ctrl+Num+
 constexpr WORD kSelectAllCommand = 40007; // IDM_SELECT_ALL, Ctrl+A
 constexpr WORD kDeselectAllCommand = 40015;
 constexpr WORD kGridLinesCommand = 40005;
+constexpr WORD kCopyCommand = 40008; // IDM_COPY_SELECTED, Ctrl+C
 constexpr int kSelectionStep = 10; // one row in this many is selected for the sort with a selection
 constexpr int kColumnCount = 9;
 constexpr int kPostBatch = 1000; // messages posted to the program before waiting for it
@@ -191,7 +192,9 @@ void PrintWidths(Program& program) {
 }
 
 // Selects every step-th row from outside, as ctrl-clicks would; not timed. The messages are
-// posted, and a sent one after each batch waits until the program has taken them all.
+// posted in batches (one sent message each would take minutes); each batch ends when the
+// selected count shows that the program has taken all of it, since a sent message would be
+// answered before the posted ones, and the item they point at must stay until then.
 bool SelectEvery(Program& program, int step) {
     DWORD_PTR rows = 0;
     RemoteBlock block(program.process, sizeof(LVITEMW));
@@ -209,10 +212,14 @@ bool SelectEvery(Program& program, int step) {
     int posted = 0;
     for (int row = 0; ok && row < static_cast<int>(rows); row += step) {
         ok = PostMessageW(program.list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), block.At(0)) != 0;
-        if (++posted % kPostBatch == 0)
-            ok = ok && Ask(program.list, LVM_GETITEMCOUNT, 0, 0, result, kStepLimitMs);
+        posted++;
+        bool last = row + step >= static_cast<int>(rows);
+        DWORD start = GetTickCount();
+        while (ok && (posted % kPostBatch == 0 || last) && SelectedCount(program) < posted) {
+            ok = GetTickCount() - start < kStepLimitMs;
+            Sleep(1);
+        }
     }
-    ok = ok && Ask(program.list, LVM_GETITEMCOUNT, 0, 0, result, kStepLimitMs);
     Ask(program.status, WM_SETREDRAW, TRUE, 0, result, kStepLimitMs);
     Ask(program.list, WM_SETREDRAW, TRUE, 0, result, kStepLimitMs);
     InvalidateRect(program.list, nullptr, FALSE);
@@ -329,6 +336,7 @@ int wmain(int argc, wchar_t** argv) {
             PaintNow(program);
         PrintStep("again, 1 row in 10 selected", Seconds() - before, clicked);
         std::printf("selected: %d\n", SelectedCount(program));
+        TimeCommand(program, "copy, 1 row in 10 selected", kCopyCommand);
         TimeCommand(program, "deselect all, 1 in 10", kDeselectAllCommand);
         std::printf("selected: %d\n", SelectedCount(program));
     }
