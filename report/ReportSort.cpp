@@ -101,6 +101,8 @@ static int RecordOfRow(const RowOrder& order, int row) {
     return row >= 0 && row < order.count ? order.rows[row] : -1;
 }
 
+constexpr int kFewSelected = 64; // selected rows that a sort clears one by one
+
 // Whether the record of a row is among those marked in a bit per store index.
 static bool IsMarked(const unsigned char* marked, const RowOrder& order, int row) {
     int index = order.rows[row];
@@ -125,8 +127,9 @@ void ReportListView::SortRows() {
     int markRecord =
         RecordOfRow(rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0)));
     int topRow = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));
-    // The records of the selected rows, marked in a bit per store index.
+    // The records of the selected rows, marked in a bit per store index, and the rows of a few.
     unsigned char* marked = nullptr;
+    int fewRows[kFewSelected];
     if (moveSelection) {
         marked = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(itemCount) / 8 + 1, 1));
         moveSelection = marked != nullptr;
@@ -141,6 +144,8 @@ void ReportListView::SortRows() {
                 selected = found;
                 break;
             }
+            if (found < kFewSelected)
+                fewRows[found] = row;
             marked[index / 8] |= static_cast<unsigned char>(1 << (index % 8));
         }
     }
@@ -159,17 +164,23 @@ void ReportListView::SortRows() {
     // host's own hold on painting during the reload is never lifted here.
     bool holdPainting = moveSelection && HoldPainting();
     if (moveSelection) {
-        // The old selection goes in one step. When most rows are selected, every row is selected
-        // and the others are cleared, which is the shorter of the two.
+        // The old selection goes in one step, or row by row when it is only a few rows. When most
+        // rows are selected, every row is selected and the others are cleared, which is the
+        // shorter of the two.
         bool fullRow = PauseFullRowSelect();
-        DropSelection();
+        if (selected <= kFewSelected) {
+            for (int i = 0; i < selected; i++)
+                SendRowState(fewRows[i], 0, LVIS_SELECTED);
+        } else {
+            DropSelection();
+        }
         bool most = selected > rows / 2;
         if (most)
             SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
-        // The control joins a row to a neighbouring range of its selection by walking all its
-        // ranges. So the rows that join a neighbour go first, while the ranges are few; the
-        // others follow, each a range of its own that the control finds by halving. Both from
-        // the first row down, so that the control's list of ranges grows at its end.
+        // The control joins a row to a neighbouring range of its selection only after walking
+        // all its ranges, but finds the place of a row that stands alone by halving them. So the
+        // rows next to another changed row go first, while the ranges are few, and the lone rows
+        // after them; each pass from the first row down.
         for (int pass = 0; pass < 2; pass++) {
             bool joining = pass == 0;
             for (int row = 0; row < rows; row++) {
