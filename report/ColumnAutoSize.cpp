@@ -2,8 +2,9 @@
 // every cell of the column and measures each text through a device context of its own: minutes
 // for a long history under Wine, with the list half painted meanwhile. The widths come out the
 // same when the view finds each column's widest text itself and lets the control fit the column
-// to that text alone, in a hidden list of one row set up like the shown one (its font, image
-// lists, extended styles and column formats), so that the control still adds its own margins.
+// to that text alone, in a hidden virtual list of one row set up like the shown one (its styles,
+// font, image lists and column formats), so that the control still adds its own margins. Texts are
+// measured only as far as the control reads them into its buffer.
 //
 // A text's extent on the screen is the sum of its characters' advance widths (the system applies
 // no pair kerning when it measures a line), so the widest text is found by summing a table of
@@ -19,10 +20,10 @@
 
 namespace {
 
-constexpr int kWidthBlockBits = 8;            // characters whose widths are asked for at once
+constexpr int kWidthBlockBits = 8; // characters whose widths are asked for at once
 constexpr int kWidthBlockSize = 1 << kWidthBlockBits;
 constexpr int kWidthBlockCount = 0x10000 >> kWidthBlockBits;
-constexpr int kCandidateCount = 4;            // widest texts of a column measured by the system
+constexpr int kCandidateCount = 4;                    // widest texts of a column measured by the system
 constexpr int kLongestCellText = kTextBufferSize - 1; // the view hands out no longer cell text
 
 // The advance width of every UTF-16 unit in the list's font, asked for block by block as texts
@@ -136,7 +137,8 @@ class MeasuringList {
         if (!host)
             return;
         SetWindowLongPtrW(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&row));
-        DWORD style = (static_cast<DWORD>(GetWindowLongW(shown, GWL_STYLE)) & ~WS_VISIBLE) | LVS_SHAREIMAGELISTS;
+        DWORD style =
+            (static_cast<DWORD>(GetWindowLongW(shown, GWL_STYLE)) & ~WS_VISIBLE) | LVS_SHAREIMAGELISTS;
         list = CreateWindowExW(0, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, host, nullptr, windowClass.hInstance,
                                nullptr);
         if (!list)
@@ -146,7 +148,8 @@ class MeasuringList {
             LRESULT images = SendMessageW(shown, LVM_GETIMAGELIST, static_cast<WPARAM>(kind), 0);
             SendMessageW(list, LVM_SETIMAGELIST, static_cast<WPARAM>(kind), images);
         }
-        SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, SendMessageW(shown, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+        SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                     SendMessageW(shown, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
         for (int i = 0; i < columns; i++) {
             LVCOLUMNW column = {};
             column.mask = LVCF_FMT;
@@ -244,7 +247,8 @@ void ReportListView::AutoSizeColumns() {
     }
 
     for (int i = 0; i < count; i++) {
-        bool isShown = shown ? shown[i] : SendMessageW(listControl, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0) > 0;
+        bool isShown =
+            shown ? shown[i] : SendMessageW(listControl, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0) > 0;
         if (!isShown)
             continue;
         bool fitted = false;
@@ -255,7 +259,8 @@ void ReportListView::AutoSizeColumns() {
             for (const Candidate& candidate : candidates[i].best) {
                 if (candidate.row < 0)
                     continue;
-                CopyText(cut, units + 1, GetItemAt(rowOrder.rows[candidate.row])->GetCellText(i, textBuffers[0].text));
+                CopyText(cut, units + 1,
+                         GetItemAt(rowOrder.rows[candidate.row])->GetCellText(i, textBuffers[0].text));
                 SIZE extent = {};
                 if (!GetTextExtentPoint32W(dc, cut, static_cast<int>(std::wcslen(cut)), &extent) ||
                     extent.cx != candidate.width) {
@@ -270,13 +275,15 @@ void ReportListView::AutoSizeColumns() {
                 CopyText(cut, units + 1, item->GetCellText(i, textBuffers[0].text));
                 int width = measuring.Fit(i, cut, item->image, GetItemIndent(item));
                 if (width > 0) {
-                    SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(width, 0));
+                    SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
+                                 MAKELPARAM(width, 0));
                     fitted = true;
                 }
             }
         }
         if (!fitted)
-            SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(LVSCW_AUTOSIZE, 0));
+            SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
+                         MAKELPARAM(LVSCW_AUTOSIZE, 0));
     }
 
     if (dc) {

@@ -78,7 +78,8 @@ TEST(ColumnAutoSize, GivesTheWidthsOfTheControlsOwnFit) {
     std::wstring longWhereMeasured(258, L'W');
     std::vector<Cells> many;
     for (int i = 0; i < 3000; i++)
-        many.push_back({std::wstring(static_cast<size_t>(i % 23), L'n'), i == 1777 ? L"the one wide note" : L"x"});
+        many.push_back(
+            {std::wstring(static_cast<size_t>(i % 23), L'n'), i == 1777 ? L"the one wide note" : L"x"});
     const std::vector<int> narrow = {kNarrowWidth, kNarrowWidth, kNarrowWidth};
     struct {
         const char* what;
@@ -90,11 +91,18 @@ TEST(ColumnAutoSize, GivesTheWidthsOfTheControlsOwnFit) {
         {"Chinese, an emoji and combining marks",
          {{L"\u804a\u5929\u4fe1\u606f\u5f88\u957f\u7684\u4e00\u6bb5\u8bdd", L"e\u0301e\u0301"},
           {L"abc \u4f60\u597d \U0001F600", L"\U0001F600\U0001F601"}},
-         narrow, false},
-        {"long texts cut where the control measures", {{longInFull, L""}, {longWhereMeasured, L""}}, narrow, false},
+         narrow,
+         false},
+        {"long texts cut where the control measures",
+         {{longInFull, L""}, {longWhereMeasured, L""}},
+         narrow,
+         false},
         {"every text empty", {{L"", L""}, {L"", L""}}, narrow, false},
         {"row images in the first column", {{L"a", L"b"}, {L"ccc", L"d"}}, narrow, true},
-        {"a hidden column stays hidden", {{L"name", L"a note that stays unseen"}}, {kNarrowWidth, kNarrowWidth, 0}, false},
+        {"a hidden column stays hidden",
+         {{L"name", L"a note that stays unseen"}},
+         {kNarrowWidth, kNarrowWidth, 0},
+         false},
         {"the widest among thousands of rows", many, narrow, true},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,8 @@ struct RowSelection : ::testing::Test {
         LVITEMW item = {};
         item.state = state;
         item.stateMask = mask;
-        SendMessageW(window.list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(window.list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
     }
     int Focused() {
         return static_cast<int>(
@@ -119,7 +120,8 @@ TEST_F(RowSelection, SortMovesAnySelectionWithItsRecords) {
     } cases[] = {
         {"one row in ten", EveryNth(10, 4)},
         {"every other row", EveryNth(2, 1)},
-        {"all rows but a few", [] {
+        {"all rows but a few",
+         [] {
              std::vector<int> rows;
              for (int row = 0; row < kRows; row++) {
                  if (row % 50 != 7)

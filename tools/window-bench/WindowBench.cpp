@@ -177,7 +177,8 @@ void TimeCommand(Program& program, const char* what, WORD command) {
 
 int SelectedCount(Program& program) {
     DWORD_PTR result = 0;
-    return Ask(program.list, LVM_GETSELECTEDCOUNT, 0, 0, result, kStepLimitMs) ? static_cast<int>(result) : -1;
+    bool answered = Ask(program.list, LVM_GETSELECTEDCOUNT, 0, 0, result, kStepLimitMs);
+    return answered ? static_cast<int>(result) : -1;
 }
 
 // The widths of the columns, in index order, as one line.
