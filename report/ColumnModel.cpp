@@ -118,16 +118,3 @@ void ReportListView::ComputeVisibleColumns() {
     if (positions != localPositions)
         std::free(positions);
 }
-
-void ReportListView::AutoSizeColumns() {
-    HWND header = reinterpret_cast<HWND>(SendMessageW(listControl, LVM_GETHEADER, 0, 0));
-    if (!header)
-        return;
-    int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; i++) {
-        // Hidden columns have width 0 and stay hidden.
-        if (SendMessageW(listControl, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0) > 0)
-            SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
-                         MAKELPARAM(LVSCW_AUTOSIZE, 0));
-    }
-}

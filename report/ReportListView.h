@@ -171,4 +171,16 @@ private:
     // Set while a sort puts the selection back on its records: the real control moves it
     // without reporting item changes, so those changes are kept from the host.
     bool movingSelection = false;
+
+    // Selection of every row at once (RowSelection.cpp).
+    void SetEveryRowState(UINT state, UINT mask);
+    // Deselects every row in one step, keeping the focus, the selection mark and the scroll
+    // position; reports nothing to the host.
+    void DropSelection();
+    void ReportEveryRowChange(UINT oldState, UINT newState);
+    // Full-row selection off while many rows change state, and back; true when it was on.
+    bool PauseFullRowSelect();
+    void ResumeFullRowSelect(bool wasOn);
+    // Set while DropSelection empties the control, whose rows stay as they are.
+    bool droppingSelection = false;
 };

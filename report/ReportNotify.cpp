@@ -27,6 +27,8 @@ bool ReportListView::HandleListNotify(const NMHDR* header, LRESULT& result) {
     case LVN_ITEMCHANGED:
         return movingSelection; // allowed, and not reported while a sort moves the selection
     case LVN_DELETEALLITEMS:
+        if (droppingSelection)
+            return true; // the rows stay; only the selection goes
         rowOrder.count = 0;
         return false;
     default:

@@ -25,7 +25,10 @@ void ReportListView::SetRowState(int row, UINT state, UINT mask) {
     // The control changes all rows one at a time, invalidating each: with painting held back
     // that is a short loop, without it a long one.
     bool holdPainting = row == -1 && HoldPainting();
-    SendRowState(row, state, mask);
+    if (row == -1)
+        SetEveryRowState(state, mask);
+    else
+        SendRowState(row, state, mask);
     if (holdPainting)
         ResumePainting();
 }

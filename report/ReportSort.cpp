@@ -101,6 +101,14 @@ static int RecordOfRow(const RowOrder& order, int row) {
     return row >= 0 && row < order.count ? order.rows[row] : -1;
 }
 
+constexpr int kFewSelected = 64; // selected rows that a sort clears one by one
+
+// Whether the record of a row is among those marked in a bit per store index.
+static bool IsMarked(const unsigned char* marked, const RowOrder& order, int row) {
+    int index = order.rows[row];
+    return (marked[index / 8] & (1 << (index % 8))) != 0;
+}
+
 void ReportListView::SortRows() {
     if (!listControl)
         return;
@@ -119,13 +127,12 @@ void ReportListView::SortRows() {
     int markRecord =
         RecordOfRow(rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0)));
     int topRow = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));
-    // The selected rows, and their records marked in a bit per store index.
-    int* selectedRows = nullptr;
+    // The records of the selected rows, marked in a bit per store index, and the rows of a few.
     unsigned char* marked = nullptr;
+    int fewRows[kFewSelected];
     if (moveSelection) {
-        selectedRows = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(selected)));
         marked = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(itemCount) / 8 + 1, 1));
-        moveSelection = selectedRows && marked;
+        moveSelection = marked != nullptr;
     }
     if (moveSelection) {
         int row = -1;
@@ -137,7 +144,8 @@ void ReportListView::SortRows() {
                 selected = found;
                 break;
             }
-            selectedRows[found] = row;
+            if (found < kFewSelected)
+                fewRows[found] = row;
             marked[index / 8] |= static_cast<unsigned char>(1 << (index % 8));
         }
     }
@@ -156,20 +164,36 @@ void ReportListView::SortRows() {
     // host's own hold on painting during the reload is never lifted here.
     bool holdPainting = moveSelection && HoldPainting();
     if (moveSelection) {
-        // The control clears all rows one by one: for a few selected rows, clear just those.
-        if (selected < rows / 2) {
+        // The old selection goes in one step, or row by row when it is only a few rows. When most
+        // rows are selected, every row is selected and the others are cleared, which is the
+        // shorter of the two.
+        bool fullRow = PauseFullRowSelect();
+        if (selected <= kFewSelected) {
             for (int i = 0; i < selected; i++)
-                SendRowState(selectedRows[i], 0, LVIS_SELECTED);
+                SendRowState(fewRows[i], 0, LVIS_SELECTED);
         } else {
-            SendRowState(-1, 0, LVIS_SELECTED);
+            DropSelection();
         }
-        for (int row = 0; row < rows; row++) {
-            int index = rowOrder.rows[row];
-            if (marked[index / 8] & (1 << (index % 8)))
-                SendRowState(row, LVIS_SELECTED, LVIS_SELECTED);
+        bool most = selected > rows / 2;
+        if (most)
+            SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        // The control joins a row to a neighbouring range of its selection only after walking
+        // all its ranges, but finds the place of a row that stands alone by halving them. So the
+        // rows next to another changed row go first, while the ranges are few, and the lone rows
+        // after them; each pass from the first row down.
+        for (int pass = 0; pass < 2; pass++) {
+            bool joining = pass == 0;
+            for (int row = 0; row < rows; row++) {
+                if (IsMarked(marked, rowOrder, row) == most)
+                    continue;
+                bool joins = (row > 0 && IsMarked(marked, rowOrder, row - 1) != most) ||
+                             (row + 1 < rows && IsMarked(marked, rowOrder, row + 1) != most);
+                if (joins == joining)
+                    SendRowState(row, most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+            }
         }
+        ResumeFullRowSelect(fullRow);
     }
-    std::free(selectedRows);
     std::free(marked);
     int focusRow = -1;
     int markRow = -1;

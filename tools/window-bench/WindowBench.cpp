@@ -1,8 +1,10 @@
 // Starts Chronoquaint.exe on a profile folder, once Wine's desktop is running, and times, from
 // another process, what a user waits for in its window: the start until the sorted list is
 // painted, column clicks on the header, the time-zone toggle, the reload (F5), one conversation
-// shown and every row back (a chat's and a call's), and the close until the process has ended;
-// prints the figures and the program's peak working set. Never fails on a time.
+// shown and every row back (a chat's and a call's), the commands that act on every row (auto-fit
+// of the column widths, Select All, Deselect All, the grid lines), column clicks, the copy and
+// Deselect All with one row in ten selected, and the close until the process has ended; prints
+// the figures and the program's peak working set. Never fails on a time.
 //   window_bench <program> <profile folder>
 // The program reads and writes its settings beside itself; the script starts each run without.
 #include <windows.h>
@@ -25,7 +27,14 @@ constexpr int kStatusBarId = 257;
 constexpr int kListId = 259;
 constexpr UINT kReloadMessage = WM_USER + 21; // MSG_RELOAD, 1045
 constexpr WORD kTimeZoneCommand = 40023;
+constexpr WORD kAutoSizeCommand = 40012;  // IDM_AUTO_SIZE_COLUMNS, Ctrl+Num+
+constexpr WORD kSelectAllCommand = 40007; // IDM_SELECT_ALL, Ctrl+A
 constexpr WORD kDeselectAllCommand = 40015;
+constexpr WORD kGridLinesCommand = 40005;
+constexpr WORD kCopyCommand = 40008; // IDM_COPY_SELECTED, Ctrl+C
+constexpr int kSelectionStep = 10; // one row in this many is selected for the sort with a selection
+constexpr int kColumnCount = 9;
+constexpr int kPostBatch = 1000; // messages posted to the program before waiting for it
 constexpr WORD kShowConversationCommand = 40041;
 constexpr WORD kShowAllConversationsCommand = 40042;
 constexpr int kChatIdColumn = 7;
@@ -206,6 +215,70 @@ void PrintStep(const char* what, double seconds, bool ok) {
     std::fflush(stdout);
 }
 
+// A command as the menu or its accelerator gives it; sent, it returns once the command has run,
+// and the step ends when what it changed is painted.
+void TimeCommand(Program& program, const char* what, WORD command) {
+    DWORD_PTR result = 0;
+    double before = Seconds();
+    bool ok = Ask(program.main, WM_COMMAND, MAKEWPARAM(command, 0), 0, result, kStepLimitMs);
+    PaintNow(program);
+    PrintStep(what, Seconds() - before, ok);
+}
+
+int SelectedCount(Program& program) {
+    DWORD_PTR result = 0;
+    bool answered = Ask(program.list, LVM_GETSELECTEDCOUNT, 0, 0, result, kStepLimitMs);
+    return answered ? static_cast<int>(result) : -1;
+}
+
+// The widths of the columns, in index order, as one line.
+void PrintWidths(Program& program) {
+    std::printf("column widths:");
+    for (int column = 0; column < kColumnCount; column++) {
+        DWORD_PTR width = 0;
+        Ask(program.list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0, width, kStepLimitMs);
+        std::printf(" %d", static_cast<int>(width));
+    }
+    std::printf("\n");
+}
+
+// Selects every step-th row from outside, as ctrl-clicks would; not timed. The messages are
+// posted in batches (one sent message each would take minutes); each batch ends when the
+// selected count shows that the program has taken all of it, since a sent message would be
+// answered before the posted ones, and the item they point at must stay until then.
+bool SelectEvery(Program& program, int step) {
+    DWORD_PTR rows = 0;
+    RemoteBlock block(program.process, sizeof(LVITEMW));
+    LVITEMW item = {};
+    item.stateMask = LVIS_SELECTED;
+    item.state = LVIS_SELECTED;
+    if (!Ask(program.list, LVM_GETITEMCOUNT, 0, 0, rows, kStepLimitMs) || !block.Ready() ||
+        !block.Write(&item, sizeof(item)))
+        return false;
+    DWORD_PTR result = 0;
+    // Without painting between the messages, which would otherwise follow each of them.
+    Ask(program.list, WM_SETREDRAW, FALSE, 0, result, kStepLimitMs);
+    Ask(program.status, WM_SETREDRAW, FALSE, 0, result, kStepLimitMs);
+    bool ok = true;
+    int posted = 0;
+    for (int row = 0; ok && row < static_cast<int>(rows); row += step) {
+        ok = PostMessageW(program.list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), block.At(0)) != 0;
+        posted++;
+        bool last = row + step >= static_cast<int>(rows);
+        DWORD start = GetTickCount();
+        while (ok && (posted % kPostBatch == 0 || last) && SelectedCount(program) < posted) {
+            ok = GetTickCount() - start < kStepLimitMs;
+            Sleep(1);
+        }
+    }
+    Ask(program.status, WM_SETREDRAW, TRUE, 0, result, kStepLimitMs);
+    Ask(program.list, WM_SETREDRAW, TRUE, 0, result, kStepLimitMs);
+    InvalidateRect(program.list, nullptr, FALSE);
+    InvalidateRect(program.status, nullptr, FALSE);
+    PaintNow(program);
+    return ok;
+}
+
 // Wine starts its desktop process, which owns the desktop window, for the first program of a
 // session that asks for it. A user's desktop is running before any program starts, on Windows as
 // in a Wine session, so the benchmark brings it up first, and prints how long that took, before
@@ -317,6 +390,37 @@ int wmain(int argc, wchar_t** argv) {
                 std::printf("\n");
             }
         }
+    }
+
+    PrintWidths(program);
+    TimeCommand(program, "auto-fit column widths", kAutoSizeCommand);
+    PrintWidths(program);
+    TimeCommand(program, "select all", kSelectAllCommand);
+    std::printf("selected: %d\n", SelectedCount(program));
+    TimeCommand(program, "deselect all", kDeselectAllCommand);
+    std::printf("selected: %d\n", SelectedCount(program));
+    TimeCommand(program, "grid lines on", kGridLinesCommand);
+    TimeCommand(program, "grid lines off", kGridLinesCommand);
+
+    before = Seconds();
+    ok = SelectEvery(program, kSelectionStep);
+    std::printf("(set-up: 1 row in %d selected in %.1f s, %d rows)\n", kSelectionStep, Seconds() - before,
+                SelectedCount(program));
+    if (ok) {
+        before = Seconds();
+        bool clicked = ClickColumn(program, 3, 0);
+        if (clicked)
+            PaintNow(program);
+        PrintStep("click, 1 row in 10 selected", Seconds() - before, clicked);
+        before = Seconds();
+        clicked = ClickColumn(program, 3, 1);
+        if (clicked)
+            PaintNow(program);
+        PrintStep("again, 1 row in 10 selected", Seconds() - before, clicked);
+        std::printf("selected: %d\n", SelectedCount(program));
+        TimeCommand(program, "copy, 1 row in 10 selected", kCopyCommand);
+        TimeCommand(program, "deselect all, 1 in 10", kDeselectAllCommand);
+        std::printf("selected: %d\n", SelectedCount(program));
     }
 
     PROCESS_MEMORY_COUNTERS counters = {};

@@ -1,0 +1,123 @@
+// Auto-fit of the column widths against the control's own fit of the same rows: the widths must
+// be the ones LVSCW_AUTOSIZE gives, whatever the texts are made of.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ListWindow.h"
+#include "TestReportList.h"
+
+namespace {
+
+constexpr int kNarrowWidth = 10;
+
+struct Cells {
+    std::wstring name;
+    std::wstring note;
+};
+
+// The widths of the three columns after the view's fit, and after the control's own fit of every
+// shown column, from the same narrow start.
+struct Fits {
+    std::vector<int> view;
+    std::vector<int> control;
+    int cellRequests = 0; // texts the list asked its host for during the view's fit
+};
+
+// Counts the list's requests for cell texts on their way to the host.
+LRESULT CALLBACK CountRequests(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR counter) {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_GETDISPINFOW)
+        ++*reinterpret_cast<int*>(counter);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+int Width(HWND list, int column) {
+    return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+void SetWidths(HWND list, const std::vector<int>& widths) {
+    for (size_t i = 0; i < widths.size(); i++)
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(widths[i], 0));
+}
+
+Fits FitBothWays(const std::vector<Cells>& cells, const std::vector<int>& start, bool images) {
+    ListWindow window;
+    TestReportList view;
+    view.Initialize(window.list, 1);
+    window.Forward(view);
+    window.InsertColumns(view);
+    if (images)
+        view.CreateImageLists();
+    for (size_t i = 0; i < cells.size(); i++) {
+        TestRow row = MakeRow(static_cast<int>(i) * 37 + 1, cells[i].name.c_str(), cells[i].note.c_str());
+        view.AddItem(&row);
+    }
+    view.Refresh(false);
+    Fits fits;
+    SetWidths(window.list, start);
+    SetWindowSubclass(window.frame, &CountRequests, 1, reinterpret_cast<DWORD_PTR>(&fits.cellRequests));
+    view.AutoSizeColumns();
+    RemoveWindowSubclass(window.frame, &CountRequests, 1);
+    for (int i = 0; i < 3; i++)
+        fits.view.push_back(Width(window.list, i));
+    SetWidths(window.list, start);
+    for (int i = 0; i < 3; i++) {
+        if (start[i] > 0)
+            SendMessageW(window.list, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(LVSCW_AUTOSIZE, 0));
+        fits.control.push_back(Width(window.list, i));
+    }
+    return fits;
+}
+
+TEST(ColumnAutoSize, GivesTheWidthsOfTheControlsOwnFit) {
+    // The control measures a cell only as far as its text buffer reaches: the first text is the
+    // wider in full, the second the wider where the control stops.
+    std::wstring longInFull = std::wstring(250, L'W') + std::wstring(1000, L'i');
+    std::wstring longWhereMeasured(258, L'W');
+    std::vector<Cells> many;
+    for (int i = 0; i < 3000; i++)
+        many.push_back(
+            {std::wstring(static_cast<size_t>(i % 23), L'n'), i == 1777 ? L"the one wide note" : L"x"});
+    const std::vector<int> narrow = {kNarrowWidth, kNarrowWidth, kNarrowWidth};
+    struct {
+        const char* what;
+        std::vector<Cells> cells;
+        std::vector<int> start;
+        bool images;
+    } cases[] = {
+        {"plain texts", {{L"a", L"x"}, {L"a rather long name", L""}, {L"mid name", L"note"}}, narrow, false},
+        {"Chinese, an emoji and combining marks",
+         {{L"\u804a\u5929\u4fe1\u606f\u5f88\u957f\u7684\u4e00\u6bb5\u8bdd", L"e\u0301e\u0301"},
+          {L"abc \u4f60\u597d \U0001F600", L"\U0001F600\U0001F601"}},
+         narrow,
+         false},
+        {"long texts cut where the control measures",
+         {{longInFull, L""}, {longWhereMeasured, L""}},
+         narrow,
+         false},
+        {"every text empty", {{L"", L""}, {L"", L""}}, narrow, false},
+        {"row images in the first column", {{L"a", L"b"}, {L"ccc", L"d"}}, narrow, true},
+        {"a hidden column stays hidden",
+         {{L"name", L"a note that stays unseen"}},
+         {kNarrowWidth, kNarrowWidth, 0},
+         false},
+        {"the widest among thousands of rows", many, narrow, true},
+    };
+    for (const auto& c : cases) {
+        Fits fits = FitBothWays(c.cells, c.start, c.images);
+        EXPECT_EQ(fits.control, fits.view) << c.what;
+        // The view measures the texts itself; the control is not asked for every cell.
+        if (c.cells.size() > 100) {
+            EXPECT_LT(fits.cellRequests, static_cast<int>(c.cells.size())) << c.what;
+        }
+        for (size_t i = 0; i < c.start.size(); i++) {
+            if (c.start[i] == 0) {
+                EXPECT_EQ(0, fits.view[i]) << c.what;
+            }
+        }
+    }
+}
+
+} // namespace
