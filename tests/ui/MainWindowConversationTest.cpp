@@ -77,9 +77,9 @@ TEST_F(MainWindowConversation, ShowsTheConversationOfThePickedRowAndEverythingAg
         RecordList shown;
         const wchar_t* status;
     } cases[] = {
-        // The picked row stays selected beside the first row, which a refresh selects.
-        {"a chat, by its chat id", L"2", {L"1", L"2", L"4"}, L"只显示会话 #alice/$bob;1: 3 项目(s),选定 2 "},
-        {"a call, by the user name", L"13", {L"11", L"12", L"13"}, L"只显示会话 Erin: 3 项目(s),选定 2 "},
+        // The picked row is the one selected, in the conversation and back among every row.
+        {"a chat, by its chat id", L"2", {L"1", L"2", L"4"}, L"只显示会话 #alice/$bob;1: 3 项目(s),选定 1 "},
+        {"a call, by the user name", L"13", {L"11", L"12", L"13"}, L"只显示会话 Erin: 3 项目(s),选定 1 "},
         {"a transfer, by the user name", L"15", {L"15"}, L"只显示会话 Dave: 1 项目(s),选定 1 "},
     };
     OpenWindow w(Arguments());
@@ -96,13 +96,15 @@ TEST_F(MainWindowConversation, ShowsTheConversationOfThePickedRowAndEverythingAg
         w.Command(IDM_SHOW_CONVERSATION);
         EXPECT_EQ(Records(w), c.shown) << c.what;
         EXPECT_EQ(w.Status(), c.status) << c.what;
+        EXPECT_TRUE(w.main->list.IsRowSelected(RowOfRecord(w, c.picked))) << c.what;
         w.main->UpdateCommandStates(popup);
         for (HMENU menu : {w.main->mainMenu, popup})
             EXPECT_FALSE(w.MenuGrayed(menu, IDM_SHOW_ALL_CONVERSATIONS)) << c.what;
 
         w.Command(IDM_SHOW_ALL_CONVERSATIONS);
         EXPECT_EQ(Records(w), kEveryRecord) << c.what;
-        EXPECT_EQ(w.Status().rfind(L"10 项目(s),选定 ", 0), 0u) << c.what;
+        EXPECT_EQ(w.Status(), L"10 项目(s),选定 1 ") << c.what;
+        EXPECT_TRUE(w.main->list.IsRowSelected(RowOfRecord(w, c.picked))) << c.what;
         w.main->UpdateCommandStates(popup);
         EXPECT_TRUE(w.MenuGrayed(w.main->mainMenu, IDM_SHOW_ALL_CONVERSATIONS)) << c.what;
     }
@@ -282,7 +284,7 @@ TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
         ASSERT_EQ(w.Rows(), 2);
         std::wstring status = w.Status();
         EXPECT_EQ(status.rfind(L"只显示会话 19:0123", 0), 0u) << WideToUtf8(status);
-        const std::wstring counts = L"\x2026: 2 项目(s),选定 2 ";
+        const std::wstring counts = L"\x2026: 2 项目(s),选定 1 ";
         ASSERT_GE(status.size(), counts.size());
         EXPECT_EQ(status.substr(status.size() - counts.size()), counts) << WideToUtf8(status);
 
