@@ -83,9 +83,10 @@ void ClickButton(HWND dialog, int id) {
 }
 
 // A mouse drag of a header item onto the middle of another, as the user's hand gives the header
-// its messages: press, moves past the drag distance, release.
-void DragHeader(HWND list, int column, int ontoColumn) {
-    HWND header = HeaderOf(list);
+// its messages: press, moves past the drag distance, release; the window handles what they post
+// between the moves, as it would between the hand's moves.
+void DragHeader(OpenWindow& w, int column, int ontoColumn) {
+    HWND header = HeaderOf(w.List());
     RECT from = {};
     RECT onto = {};
     SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&from));
@@ -98,8 +99,10 @@ void DragHeader(HWND list, int column, int ontoColumn) {
     for (int step = 1; step <= steps; step++) {
         int at = x + (target - x) * step / steps;
         SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at, y));
+        w.Pump();
     }
     SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(target, y));
+    w.Pump();
 }
 
 struct ColumnOrder : testing::Test {
@@ -155,12 +158,10 @@ TEST_F(ColumnOrder, AHeaderDraggedWithTheMouse) {
     w.Pump();
     // Within the window's width: the duration onto the action type, then the user name onto the
     // record number.
-    DragHeader(w.List(), 5, 1);
-    w.Pump();
+    DragHeader(w, 5, 1);
     EXPECT_EQ((std::vector<int>{0, 5, 1, 2, 3, 4, 6, 7, 8}), HeaderOrder(w.List()));
     ExpectCellsUnderTheirHeaders(w, 0, "after a drag");
-    DragHeader(w.List(), 3, 0);
-    w.Pump();
+    DragHeader(w, 3, 0);
     EXPECT_EQ((std::vector<int>{3, 0, 5, 1, 2, 4, 6, 7, 8}), HeaderOrder(w.List()));
     ExpectCellsUnderTheirHeaders(w, 1, "after a second drag");
 }
