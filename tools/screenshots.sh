@@ -171,6 +171,18 @@ shot 18-stored-column-order-at-start
 stop
 rm -f "$app/Chronoquaint.cfg"
 
+# The folder that holds the profile folders chosen as the logs folder: the list stays empty and
+# the window names the profile folder found inside it.
+mkdir -p "$shots/client"
+cp -r "$profile" "$shots/client/demo.user"
+wine "$app/Chronoquaint.exe" /logsfolder "$(winepath -w "$shots/client")" &
+program_pid=$!
+probe wait 120000 >/dev/null
+shot 19-no-history-in-the-client-folder 1
+xdotool key Return
+stop
+rm -f "$app/Chronoquaint.cfg"
+
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
 program_pid=$!
