@@ -2,10 +2,17 @@
 
 #include "report/FindDialog.h"
 
+// The accelerators are the main window's keys. The Find dialog is a window of its own (owned, not
+// a child), so its edit box keeps Ctrl+A, Ctrl+C and the other editing keys.
+static bool IsForMainWindow(HWND mainWindow, HWND target) {
+    return target && (target == mainWindow || IsChild(mainWindow, target));
+}
+
 int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (accelerators && TranslateAcceleratorW(mainWindow, accelerators, &message))
+        if (accelerators && IsForMainWindow(mainWindow, message.hwnd) &&
+            TranslateAcceleratorW(mainWindow, accelerators, &message))
             continue;
         // The modeless Find dialog gets its Tab, Enter and Escape before the main window.
         HWND find = GetFindDialog();

@@ -1,5 +1,6 @@
-// The window mode's message loop: accelerators first, then the Find dialog's and the main
-// window's dialog keys, then the ordinary dispatch.
+// The window mode's message loop: the main window's accelerators first (for messages to the main
+// window and its children only), then the Find dialog's and the main window's dialog keys, then
+// the ordinary dispatch.
 #pragma once
 
 #include <windows.h>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 constexpr int kMaxAppliedWidth = 2000; // wider stored values are damaged: only the position is used
+constexpr int kLocalColumns = 64;      // columns counted on the stack; more take the heap
 
 void ReportListView::InsertColumns() {
     for (int i = 0; i < columnCount; i++) {
@@ -32,6 +33,29 @@ void ReportListView::CaptureColumnLayout(ColumnLayout& layout) {
             layout.entries[i].position = static_cast<int16_t>(column.iOrder);
         }
     }
+}
+
+// Setting a column's order reorders the header, but Wine's list control goes on laying out its
+// cells by the order it had before (its hit test finds the old columns under the new headers)
+// until it is handed a whole order. The header's own order, set again, makes it follow.
+static void FollowHeaderOrder(HWND control) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(control, LVM_GETHEADER, 0, 0));
+    int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    if (count <= 0)
+        return;
+    int localOrder[kLocalColumns];
+    int* order = localOrder;
+    if (count > kLocalColumns) {
+        order = static_cast<int*>(std::malloc(sizeof(int) * count));
+        if (!order)
+            return;
+    }
+    if (SendMessageW(control, LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(count),
+                     reinterpret_cast<LPARAM>(order)))
+        SendMessageW(control, LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(count),
+                     reinterpret_cast<LPARAM>(order));
+    if (order != localOrder)
+        std::free(order);
 }
 
 void ReportListView::ApplyColumnLayout(const ColumnLayout& layout) {
@@ -63,6 +87,7 @@ void ReportListView::ApplyColumnLayout(const ColumnLayout& layout) {
         }
         SendMessageW(listControl, LVM_SETCOLUMNW, static_cast<WPARAM>(j), reinterpret_cast<LPARAM>(&column));
     }
+    FollowHeaderOrder(listControl);
 }
 
 bool ReportListView::GetColumnPlacement(int column, int& position, int& width) {
@@ -88,7 +113,6 @@ void ReportListView::ComputeVisibleColumns() {
     if (!visibleColumns || columnCount <= 0)
         return;
     // The display position of every shown column, -1 for a hidden one.
-    constexpr int kLocalColumns = 64;
     int localPositions[kLocalColumns];
     int* positions = localPositions;
     if (columnCount > kLocalColumns) {

@@ -161,19 +161,39 @@ void ColumnSettingsDialog::OnRowChanged(const NMLISTVIEW& change) {
         SendMessageW(rows, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED | LVIS_STATEIMAGEMASK));
     if (state & LVIS_SELECTED) {
         bool checked = (state & LVIS_STATEIMAGEMASK) == kChecked;
-        EnableControl(dialog, IDC_COLUMNS_SHOW, !checked);
-        EnableControl(dialog, IDC_COLUMNS_HIDE, checked);
+        EnableButtons(IDC_COLUMNS_SHOW, !checked, IDC_COLUMNS_HIDE, checked);
     }
     if (!becameSelected)
         return;
-    EnableControl(dialog, IDC_COLUMNS_MOVE_UP, row != 0);
-    EnableControl(dialog, IDC_COLUMNS_MOVE_DOWN, row != RowCount() - 1);
+    EnableButtons(IDC_COLUMNS_MOVE_UP, row != 0, IDC_COLUMNS_MOVE_DOWN, row != RowCount() - 1);
     int column = RowColumn(row);
     if (column < 0 || column >= layout.count)
         return;
     settingWidth = true;
     SetDlgItemInt(dialog, IDC_COLUMNS_WIDTH, static_cast<UINT>(layout.entries[column].width), FALSE);
     settingWidth = false;
+}
+
+// A disabled window loses the focus, and with the focus nowhere the dialog's keys (Tab, Enter,
+// Escape) reach no control: a button that holds the focus hands it on to the next enabled control
+// before it is disabled. The button that becomes enabled goes first, so that it can take it.
+void ColumnSettingsDialog::EnableButtons(int firstId, bool firstEnabled, int secondId, bool secondEnabled) {
+    const struct {
+        int id;
+        bool enabled;
+    } buttons[] = {{firstId, firstEnabled}, {secondId, secondEnabled}};
+    for (const auto& button : buttons) {
+        if (button.enabled)
+            EnableControl(dialog, button.id, true);
+    }
+    for (const auto& button : buttons) {
+        if (button.enabled)
+            continue;
+        HWND window = GetDlgItem(dialog, button.id);
+        if (window && GetFocus() == window)
+            SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
+        EnableControl(dialog, button.id, false);
+    }
 }
 
 void ColumnSettingsDialog::OnWidthEdited() {

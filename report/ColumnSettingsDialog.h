@@ -30,6 +30,8 @@ class ColumnSettingsDialog : public DialogBase {
     void OnListNotify(NMHDR* header);
     void OnRowChanged(const NMLISTVIEW& change);
     void OnWidthEdited();
+    // Enables or disables two buttons without leaving the focus on a disabled one.
+    void EnableButtons(int firstId, bool firstEnabled, int secondId, bool secondEnabled);
     void MoveSelectedRows(bool up);
     void SwapRows(int a, int b);
     void CheckSelectedRows(bool checked);

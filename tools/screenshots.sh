@@ -206,6 +206,51 @@ xdotool key Escape Escape
 sleep 0.3
 stop
 rm -f "$app/Chronoquaint_lng.ini"
+# Columns reordered three ways, each shown with the cells under their headers: in the column
+# settings (the chat message moved up to the second place, the display name hidden with Alt+H,
+# OK reached with Tab), by dragging a header with the mouse (the action type back before the
+# chat message; during and after the drag, which must leave the bars above the list painted),
+# and at the next start from the stored order. Sorted by record number, so that chat messages
+# are among the first rows.
+start
+read -r cx cy <<<"$(centre header 0)"
+xdotool mousemove "$cx" "$cy" click 1
+sleep 0.3
+probe menu v >/dev/null
+xdotool key n
+sleep 0.5
+xdotool key Down Down Down Down Down Down alt+u alt+u alt+u alt+u alt+u shift+Tab Down Down Down Down alt+h
+shot 23-column-settings-reordered
+xdotool key Tab Tab Return
+shot 24-columns-after-settings
+read -r fx fy <<<"$(centre header 1)"
+read -r dx dy <<<"$(centre header 6)"
+xdotool mousemove "$fx" "$fy" mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove "$((fx + (dx - fx) * step / 8))" "$fy"
+    sleep 0.05
+done
+shot 25-header-dragging
+xdotool mouseup 1
+xdotool mousemove 900 700
+shot 26-header-dropped
+stop
+start
+shot 27-stored-column-order-at-start
+stop
+rm -f "$app/Chronoquaint.cfg"
+
+# The folder that holds the profile folders chosen as the logs folder: the list stays empty and
+# the window names the profile folder found inside it.
+mkdir -p "$shots/client"
+cp -r "$profile" "$shots/client/demo.user"
+wine "$app/Chronoquaint.exe" /logsfolder "$(winepath -w "$shots/client")" &
+program_pid=$!
+probe wait 120000 >/dev/null
+shot 28-no-history-in-the-client-folder 1
+xdotool key Return
+stop
+rm -f "$app/Chronoquaint.cfg"
 
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &

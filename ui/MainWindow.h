@@ -22,6 +22,8 @@ struct ArgumentList;
 constexpr UINT MSG_SELECTION_CHANGED = WM_USER + 2; // 1026
 constexpr UINT MSG_RELOAD = WM_USER + 21;           // 1045
 constexpr UINT MSG_FOCUS_LIST = WM_USER + 28;       // 1052
+// Posted when the list's header starts dragging an item; handled after the header's mouse move.
+constexpr UINT MSG_HEADER_DRAG_BEGUN = WM_USER + 29; // 1053
 
 constexpr int kReportPathSize = 260;
 constexpr int kTitleSize = 1024;

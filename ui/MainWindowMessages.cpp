@@ -30,6 +30,15 @@ void DrawCredit(const DRAWITEMSTRUCT& item, const wchar_t* text, HFONT font) {
     SelectObject(item.hDC, previous);
 }
 
+// Under Wine the image of a dragged header item, which the image list draws by itself outside the
+// windows' own painting, leaves the window black from its top edge down to the header (the title
+// bar, the menu bar, the toolbar) and nothing paints that again. Once the drag has begun the image
+// is hidden (the header still marks where the item will land) and the whole window is repainted.
+void RepaintUnderDragImage(HWND mainWindow) {
+    ImageList_DragShowNolock(FALSE);
+    RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 } // namespace
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -64,6 +73,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case MSG_FOCUS_LIST:
         FocusList();
+        return 0;
+    case MSG_HEADER_DRAG_BEGUN:
+        RepaintUnderDragImage(window);
         return 0;
     default:
         if (findMessage && message == findMessage) {
@@ -104,6 +116,12 @@ LRESULT MainWindow::OnNotify(int controlId, NMHDR* header) {
         GetMenuStringW(mainMenu, static_cast<UINT>(header->idFrom), info->szText, kTooltipTextSize - 1,
                        MF_BYCOMMAND);
         info->lpszText = info->szText;
+        return 0;
+    }
+    // The list passes its header's drag notifications on; 0 lets the drag go on.
+    if (header->code == HDN_BEGINDRAG && list.listControl &&
+        header->hwndFrom == ListView_GetHeader(list.listControl)) {
+        PostMessageW(window, MSG_HEADER_DRAG_BEGUN, 0, 0);
         return 0;
     }
     if (header->hwndFrom == list.listControl && list.listControl) {

@@ -6,10 +6,33 @@
 #include "common/BoundedText.h"
 #include "export/WebSite.h"
 #include "lang/LanguageFile.h"
+#include "logs/HistoryFolders.h"
 #include "res/resource.h"
 #include "ui/MainWindowConversation.h"
 #include "ui/WaitCursor.h"
 
+namespace {
+
+constexpr int kNoHistoryTextSize = 4096; // the folder and the names of the profile folders in it
+
+// Said once the window shows the empty list: the folder, and the profile folders inside it when
+// the user picked the folder that holds them.
+void ShowNoHistory(HWND owner, const wchar_t* folder) {
+    // The names stand below the text, after an empty line. The line breaks are not part of the
+    // text itself, so that a translation file, which holds each text on one line, can replace it.
+    TextBuffer profiles;
+    profiles.Append(L"\n\n");
+    int count = ListProfileFolders(folder, profiles);
+    wchar_t text[kNoHistoryTextSize];
+    if (count > 0 && profiles.text)
+        FormatText(text, GetString(IDS_NO_HISTORY_PROFILES), folder, profiles.text);
+    else
+        FormatText(text, GetString(IDS_NO_HISTORY), folder);
+    profiles.Free();
+    MessageBoxW(owner, text, kProgramName, MB_ICONINFORMATION);
+}
+
+} // namespace
 
 void MainWindow::Reload() {
     HWND control = list.listControl;
@@ -19,7 +42,11 @@ void MainWindow::Reload() {
     SendMessageW(control, LVM_DELETEALLITEMS, 0, 0);
 
     list.LoadItems();
-    if (list.sink.lockedFileCount > 0)
+    // A folder that is not there was counted as a source that could not be read; it holds no
+    // history, which is what the user is told once the list is shown.
+    const wchar_t* folder = options ? options->logsFolder : L"";
+    bool missing = IsMissingFolder(folder);
+    if (list.sink.lockedFileCount > 0 && !missing)
         MessageBoxW(window, GetString(IDS_LOCKED_FILES), kProgramName, MB_ICONWARNING);
     list.Refresh(true);
 
@@ -30,6 +57,9 @@ void MainWindow::Reload() {
     InvalidateRect(control, nullptr, TRUE);
     UpdateTitle();
     UpdateCommandStates();
+    // Without a folder (no profile was found) the current directory was searched: nothing to name.
+    if (folder[0] && (missing || (list.sink.lockedFileCount == 0 && !HoldsHistory(folder))))
+        ShowNoHistory(window, folder);
 }
 
 void MainWindow::UpdateStatusText() {

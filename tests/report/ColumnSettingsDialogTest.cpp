@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,72 @@ std::wstring MainTitle(HWND list, int column) {
     lvColumn.cchTextMax = 256;
     SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&lvColumn));
     return text;
+}
+
+// Keys pressed one after another on a dialog, each delivered where the keyboard delivers it: to
+// the window with the focus, or, when no window has it, to the active window as a system key.
+// Each step runs from a timer once everything the step before posted has been handled (a timer
+// message comes only when no other message waits), inside the dialog's own modal loop.
+class KeySteps {
+  public:
+    explicit KeySteps(std::vector<std::function<void()>> steps) : steps(std::move(steps)) {
+        current = this;
+        timer = SetTimer(nullptr, 0, 10, &KeySteps::Tick);
+    }
+    ~KeySteps() {
+        if (timer)
+            KillTimer(nullptr, timer);
+        current = nullptr;
+    }
+    KeySteps(const KeySteps&) = delete;
+    KeySteps& operator=(const KeySteps&) = delete;
+
+    static void Press(WPARAM key, bool alt = false) {
+        HWND target = GetFocus();
+        bool system = alt || !target;
+        if (!target)
+            target = GetActiveWindow();
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_MENU] = alt ? 0x80 : 0;
+        SetKeyboardState(keys); // read when the key is translated into its character
+        const LPARAM altBit = alt ? 0x20000000 : 0;
+        PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | altBit);
+        PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001 | altBit);
+    }
+
+  private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        KeySteps* self = current;
+        if (!self)
+            return;
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_MENU] = 0;
+        SetKeyboardState(keys);
+        if (self->next >= self->steps.size()) {
+            KillTimer(nullptr, self->timer);
+            self->timer = 0;
+            return;
+        }
+        self->steps[self->next++]();
+    }
+
+    static inline KeySteps* current = nullptr;
+    std::vector<std::function<void()>> steps;
+    size_t next = 0;
+    UINT_PTR timer = 0;
+};
+
+// The dialog's control that has the focus, 0 for none, -1 for a window outside the dialog or a
+// disabled one (where no key can reach a control).
+int FocusedControl(HWND dialog) {
+    HWND focus = GetFocus();
+    if (!focus)
+        return 0;
+    if (!IsChild(dialog, focus) || !IsWindowEnabled(focus))
+        return -1;
+    return GetDlgCtrlID(focus);
 }
 
 struct ColumnSettings : ::testing::Test {
@@ -238,6 +306,80 @@ TEST_F(ColumnSettings, MovesCarryTheWholeRow) {
     std::vector<int> visible(history.View().visibleColumns,
                              history.View().visibleColumns + history.View().visibleColumnCount);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 4, 5, 6, 8, 7}), visible);
+}
+
+// Hide or Move Up pressed with its access key disables the very button that has the focus; the
+// focus goes on to the next enabled control, so that Tab, Enter and Escape still reach the dialog.
+TEST_F(ColumnSettings, KeysStillWorkAfterTheFocusedButtonIsDisabled) {
+    struct {
+        const char* what;
+        int row;        // selected first
+        WPARAM button;  // its access key, with Alt
+        int focusAfter; // where the focus goes
+        WPARAM then;    // the key pressed next
+        bool closed;
+        std::vector<int> rowsAfter; // the rows' columns once the keys are handled
+    } cases[] = {
+        {"hide, Escape", 2, 'H', IDC_COLUMNS_RESTORE, VK_ESCAPE, true, {}},
+        {"hide, Enter on the focused button",
+         2,
+         'H',
+         IDC_COLUMNS_RESTORE,
+         VK_RETURN,
+         false,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"move up to the top, Enter",
+         1,
+         'U',
+         IDC_COLUMNS_MOVE_DOWN,
+         VK_RETURN,
+         false,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"move up to the top, Tab",
+         1,
+         'U',
+         IDC_COLUMNS_MOVE_DOWN,
+         VK_TAB,
+         false,
+         {1, 0, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Layout();
+        int focusAfter = -2;
+        int focusAfterNext = -2;
+        bool checkedAfter = false;
+        std::vector<int> rowsAfter;
+        bool stillOpen = false; // the last step ran inside the dialog
+        std::unique_ptr<KeySteps> keys;
+        ASSERT_TRUE(Run([&](HWND dialog) {
+            SelectRow(dialog, c.row);
+            keys = std::make_unique<KeySteps>(std::vector<std::function<void()>>{
+                [&] { KeySteps::Press(c.button, true); },
+                [&, dialog] {
+                    focusAfter = FocusedControl(dialog);
+                    KeySteps::Press(c.then);
+                },
+                [&, dialog] {
+                    stillOpen = true;
+                    focusAfterNext = FocusedControl(dialog);
+                    rowsAfter = RowColumns(dialog);
+                    checkedAfter = Rows(dialog)[2].checked;
+                    Click(dialog, IDCANCEL);
+                },
+            });
+        }));
+        EXPECT_EQ(c.focusAfter, focusAfter);
+        EXPECT_EQ(c.closed, !stillOpen);
+        if (!c.closed) {
+            EXPECT_GT(focusAfterNext, 0); // on an enabled control of the dialog again
+            EXPECT_EQ(c.rowsAfter, rowsAfter);
+            if (c.button == 'H') {
+                EXPECT_TRUE(checkedAfter); // Restore Default ran: the hidden column is back
+            }
+        }
+        EXPECT_EQ(before, Layout());
+    }
 }
 
 TEST_F(ColumnSettings, TypedWidthsFromOneTo999) {

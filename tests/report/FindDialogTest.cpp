@@ -172,4 +172,41 @@ TEST_F(Find, KeysThroughTheMessageLoopAndReopening) {
     EXPECT_EQ(nullptr, GetFindDialog());
 }
 
+// The main window's Ctrl+A and Ctrl+C belong to the list: typed in the Find box they select and
+// copy its text, and the list's rows and the clipboard's other text stay as they were.
+TEST_F(Find, TheFindBoxKeepsItsEditingKeys) {
+    history.Command(IDM_FIND);
+    HWND dialog = GetFindDialog();
+    ASSERT_NE(nullptr, dialog);
+    HWND edit = GetDlgItem(dialog, edt1);
+    // What the window's activation posted (the list takes the focus then) goes first.
+    RunLoopUntil(history.Window(), [] { return true; });
+    history.Select({1});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    SetWindowTextW(edit, L"abc def");
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    SendMessageW(edit, EM_SETSEL, 4, 7); // "def"
+    PressWithModifier(history.Window(), edit, VK_CONTROL, 'A');
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(7u, end);
+    PressWithModifier(history.Window(), edit, VK_CONTROL, 'C');
+    EXPECT_EQ(L"abc def", ClipboardText());
+    EXPECT_EQ(std::vector<int>{1}, history.SelectedRows());
+    EXPECT_EQ(edit, GetFocus());
+    // Typed over the selected text, and still searched with.
+    PostMessageW(edit, WM_CHAR, L'x', 1);
+    RunLoopUntil(history.Window(), [] { return true; });
+    EXPECT_EQ(L"x", ItemText(dialog, edt1));
+
+    // On the list the same keys are the main window's commands again.
+    SetFocus(history.List());
+    PressWithModifier(history.Window(), history.List(), VK_CONTROL, 'A');
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), history.SelectedRows());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
 #include "tests/support/BrowserRecording.h"
@@ -163,6 +164,60 @@ TEST(MainWindowLockedFiles, WarnsOnceAndShowsTheOtherFiles) {
     DeleteConfigFile();
 }
 
+// A folder without history says so, naming the folder and, when the user picked the folder that
+// holds the client's profiles, the profile folders in it; one that is not there is no locked file.
+TEST(MainWindowNoHistory, NamesTheFolderAndTheProfilesInIt) {
+    DeleteConfigFile();
+    TestFolder parent(L"profiles");
+    ASSERT_TRUE(CreateDirectoryW(parent.File(L"alice.smith").c_str(), nullptr));
+    ASSERT_TRUE(BuildSmallProfile(parent.File(L"alice.smith")));
+    ASSERT_TRUE(CreateDirectoryW(parent.File(L"bob").c_str(), nullptr));
+    ASSERT_TRUE(parent.Write(L"bob\\chatmsg256.dbb", ChatRecords(1, 1)));
+    // Neither is a profile: a folder of the client's own, and a file beside the profiles.
+    ASSERT_TRUE(CreateDirectoryW(parent.File(L"DataRv").c_str(), nullptr));
+    ASSERT_TRUE(parent.Write(L"shared.xml", "<config/>"));
+    TestFolder empty(L"empty");
+    const std::wstring missing = empty.File(L"not there");
+    auto format = [](int id, const std::wstring& folder, const wchar_t* names = L"") {
+        wchar_t text[4096];
+        FormatText(text, GetString(id), folder.c_str(), names);
+        return std::wstring(text);
+    };
+    struct {
+        const char* what;
+        std::wstring folder;
+        std::vector<std::wstring> texts; // any one of them
+    } cases[] = {
+        {"a folder that is not there", missing, {format(IDS_NO_HISTORY, missing)}},
+        {"an empty folder", empty.Path(), {format(IDS_NO_HISTORY, empty.Path())}},
+        {"the folder of the profiles",
+         parent.Path(),
+         {format(IDS_NO_HISTORY_PROFILES, parent.Path(), L"\n\nalice.smith\nbob"),
+          format(IDS_NO_HISTORY_PROFILES, parent.Path(), L"\n\nbob\nalice.smith")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswer answer;
+        OpenWindow w(L"/logsfolder \"" + c.folder + L"\"");
+        EXPECT_EQ(0, w.Rows());
+        ASSERT_EQ(1u, answer.texts.size());
+        EXPECT_EQ(L"Chronoquaint", answer.captions[0]);
+        EXPECT_NE(c.texts.end(), std::find(c.texts.begin(), c.texts.end(), answer.texts[0]))
+            << answer.texts[0];
+    }
+    // A profile says nothing, nor does a folder whose history is all switched off.
+    {
+        ModalAnswer answer;
+        OpenWindow w(L"/logsfolder \"" + parent.File(L"alice.smith") + L"\"");
+        EXPECT_EQ(5, w.Rows());
+        for (int id = IDM_SHOW_INCOMING_CALLS; id <= IDM_SHOW_RECV_FILES; id++)
+            w.Command(id);
+        EXPECT_EQ(0, w.Rows());
+        EXPECT_TRUE(answer.texts.empty());
+    }
+    DeleteConfigFile();
+}
+
 TEST_F(MainWindowTest, CommandStatesFollowTheSelectionAndTheRows) {
     OpenWindow w(Arguments());
     HMENU popup = GetSubMenu(w.main->popupMenu, 0);
@@ -180,8 +235,10 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelectionAndTheRows) {
     for (const auto& c : cases) {
         if (c.empty) {
             DeleteFileW(profile.File(L"main.db").c_str());
+            ModalAnswer answer; // the folder now holds no history, which the window says
             w.Command(IDM_REFRESH);
             ASSERT_EQ(w.Rows(), 0);
+            EXPECT_EQ(answer.texts.size(), 1u);
         }
         w.main->list.SetRowState(-1, 0, LVIS_SELECTED);
         for (int row : c.selected)
@@ -300,8 +357,10 @@ TEST_F(MainWindowTest, AcceleratorsRunTheirCommands) {
     // F5 reads the folder again.
     ASSERT_TRUE(BuildSmallProfile(profile.Path()));
     DeleteFileW(profile.File(L"main.db").c_str());
+    ModalAnswer answer; // the folder now holds no history, which the window says
     EXPECT_TRUE(PressKey(w, table, VK_F5, false));
     EXPECT_EQ(w.Rows(), 0);
+    EXPECT_EQ(answer.texts.size(), 1u);
 }
 
 TEST_F(MainWindowTest, CopyPutsTheSelectedRowsAsTabbedTextInDisplayedOrder) {

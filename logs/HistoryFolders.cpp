@@ -1,0 +1,79 @@
+#include "logs/HistoryFolders.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "logs/DirectoryScan.h"
+#include "logs/JoinPath.h"
+#include "logs/ProfileLocator.h"
+
+namespace {
+
+// The names the loader reads its record files by, in any letter case.
+const wchar_t* const kDbbPrefixes[] = {L"callmember", L"chatmsg", L"transfer"};
+
+bool Exists(const wchar_t* folder, const wchar_t* name) {
+    wchar_t path[kMaxPath];
+    return JoinPath(path, folder, name) && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool HoldsDbbFile(const wchar_t* folder) {
+    DirectoryScan scan(folder, L"*.dbb");
+    while (scan.Next()) {
+        if (scan.IsDirectory())
+            continue;
+        for (const wchar_t* prefix : kDbbPrefixes) {
+            if (_wcsnicmp(scan.entry.cFileName, prefix, wcslen(prefix)) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HoldsTarFile(const wchar_t* folder) {
+    DirectoryScan scan(folder, L"*.tar");
+    while (scan.Next()) {
+        if (!scan.IsDirectory())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsMissingFolder(const wchar_t* folder) {
+    if (!folder || !folder[0] || GetFileAttributesW(folder) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+        return true;
+    default:
+        return false; // there, but it cannot be reached or read
+    }
+}
+
+bool HoldsHistory(const wchar_t* folder) {
+    DWORD attributes = GetFileAttributesW(folder);
+    if (folder[0] && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    return Exists(folder, L"main.db") || Exists(folder, L"messages.json") || HoldsDbbFile(folder) ||
+           HoldsTarFile(folder);
+}
+
+int ListProfileFolders(const wchar_t* folder, TextBuffer& names) {
+    int count = 0;
+    DirectoryScan scan(folder, L"*");
+    while (scan.Next()) {
+        if (!scan.IsDirectory() || scan.IsDotEntry() || !scan.entryPath[0] || !HoldsHistory(scan.entryPath))
+            continue;
+        if (count > 0)
+            names.Append(L"\n");
+        names.Append(scan.entry.cFileName);
+        count++;
+    }
+    return count;
+}
