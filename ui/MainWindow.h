@@ -24,7 +24,8 @@ constexpr UINT MSG_RELOAD = WM_USER + 21;           // 1045
 constexpr UINT MSG_FOCUS_LIST = WM_USER + 28;       // 1052
 
 constexpr int kReportPathSize = 260;
-constexpr int kTitleSize = 1024;
+// The program's name, a colon, four spaces and the whole logs folder.
+constexpr int kTitleSize = 32 + kMaxLogsFolder;
 
 class MainWindow : public WindowBase {
   public:
