@@ -181,8 +181,10 @@ TEST(FolderDialog, LongestAndEmptyFolders) {
         wchar_t folder[kLogsFolderSize];
         lstrcpynW(folder, c.start.c_str(), kLogsFolderSize);
         std::wstring shown;
+        LRESULT limit = 0;
         ModalAnswer answer([&](HWND dialog) {
             shown = ItemText(dialog, IDC_FOLDER_EDIT);
+            limit = SendDlgItemMessageW(dialog, IDC_FOLDER_EDIT, EM_GETLIMITTEXT, 0, 0);
             if (c.type)
                 SetDlgItemTextW(dialog, IDC_FOLDER_EDIT, c.typed.c_str());
             PressButton(dialog, IDOK);
@@ -190,6 +192,7 @@ TEST(FolderDialog, LongestAndEmptyFolders) {
         EXPECT_TRUE(ChooseLogsFolder(nullptr, folder)) << i;
         EXPECT_EQ(shown, c.shown) << i;
         EXPECT_EQ(std::wstring(folder), c.chosen) << i;
+        EXPECT_EQ(limit, kLogsFolderSize - 1) << "typing stops short of the longest folder";
     }
 }
 
