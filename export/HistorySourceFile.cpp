@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "logs/DirectoryScan.h"
+#include "logs/LongPath.h"
 
 namespace {
 
@@ -12,9 +13,13 @@ struct FileIdentity {
     DWORD indexLow;
 };
 
-// No access is asked for, so a file that another process holds exclusively can still be told.
+// No access is asked for, so a file that another process holds exclusively can still be told. The
+// long form reaches the files of a logs folder deeper than 259 characters, which the load reads.
 bool GetFileIdentity(const wchar_t* path, FileIdentity& identity) {
-    HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    wchar_t open[kLongPathSize];
+    if (!MakeLongPath(open, path))
+        return false;
+    HANDLE file = CreateFileW(open, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -40,7 +45,7 @@ bool IsHistorySourceFile(const wchar_t* path, const wchar_t* logsFolder) {
     if (!path || !path[0] || !GetFileIdentity(path, target))
         return false;
     // A logs folder may name the export file itself.
-    DWORD attributes = logsFolder && logsFolder[0] ? GetFileAttributesW(logsFolder) : INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = logsFolder && logsFolder[0] ? LongPathAttributes(logsFolder) : INVALID_FILE_ATTRIBUTES;
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         FileIdentity source;
         return GetFileIdentity(logsFolder, source) && SameFile(source, target);

@@ -92,7 +92,7 @@ void FindNewestProfile(wchar_t* folder) {
 
     DirectoryScan scan(clientFolder, L"*.*");
     while (scan.Next()) {
-        // The logs folder holds 259 characters: a longer profile path cut there would name another.
+        // The result buffer holds 259 characters: a longer profile path cut there would name another.
         if (!scan.IsDirectory() || scan.IsDotEntry() || wcslen(scan.entryPath) >= kMaxPath)
             continue;
         FILETIME written = NewestHistoryWrite(scan.entryPath);

@@ -75,7 +75,9 @@ static void ApplyLogsFolderArgument(Options& options) {
     int position = arguments->FindArgument(L"/logsfolder");
     if (position < 0)
         return;
-    // The buffer holds 259 characters and the terminator: a longer folder is cut there.
+    // The record holds every folder the system can open. A longer text fills it and no more: a
+    // folder of 32,767 characters leaves no room for a file inside it, so the load counts it as
+    // unreadable instead of reading whatever shorter folder a cut would name.
     CopyText(options.logsFolder, arguments->GetArgument(position + 1));
 }
 

@@ -5,12 +5,17 @@
 
 #include <cstdint>
 
+// The logs folder: the longest path the system opens (32,767 units in the "\\?\" form) and the
+// terminator. The record is therefore large; it lives on the heap (the main window's) or in
+// static storage, not on a small stack.
+constexpr int kMaxLogsFolder = 32768;
+
 struct Options {
     int32_t showGridLines = 0;
     int32_t showInfoTip = 1;
     int32_t saveFilterIndex = 0;
     int32_t showTimeInGMT = 0;
-    wchar_t logsFolder[260] = {};
+    wchar_t logsFolder[kMaxLogsFolder] = {};
     // Consecutive, indexed by ActionType - 1 when a load filters entries.
     int32_t showIncomingCalls = 1;
     int32_t showOutgoingCalls = 1;

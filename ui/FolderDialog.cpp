@@ -3,6 +3,9 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <memory>
+#include <new>
+
 #include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
@@ -37,6 +40,12 @@ void TurnOnAutoCompletion(HWND edit) {
     if (autoComplete)
         autoComplete(edit, SHACF_FILESYSTEM | SHACF_AUTOSUGGEST_FORCE_ON);
     FreeLibrary(shlwapi);
+}
+
+// The plain form of SHGetPathFromIDListW stops at 259 characters and fails on a deeper folder.
+bool GetItemFolderPath(PCIDLIST_ABSOLUTE item, wchar_t (&path)[kLogsFolderSize]) {
+    path[0] = L'\0';
+    return SHGetPathFromIDListEx(item, path, kLogsFolderSize, GPFIDL_DEFAULT) != FALSE;
 }
 
 } // namespace
@@ -85,7 +94,10 @@ INT_PTR FolderDialog::OnCommand(int notifyCode, int commandId, HWND control) {
 
 INT_PTR FolderDialog::OnInitDialog() {
     RecordLayout(layout, dialog);
-    TurnOnAutoCompletion(GetDlgItem(dialog, IDC_FOLDER_EDIT));
+    HWND edit = GetDlgItem(dialog, IDC_FOLDER_EDIT);
+    // An edit box starts with a limit of about 30,000 characters, below the longest folder.
+    SendMessageW(edit, EM_SETLIMITTEXT, kLogsFolderSize - 1, 0);
+    TurnOnAutoCompletion(edit);
     return StandardDialog::OnInitDialog();
 }
 
@@ -94,11 +106,13 @@ INT_PTR FolderDialog::OnNotify(int, NMHDR*) {
 }
 
 bool ChooseLogsFolder(HWND owner, wchar_t (&folder)[kLogsFolderSize]) {
-    FolderDialog chooser;
-    CopyText(chooser.folder, folder);
-    if (!chooser.RunModal(owner))
+    std::unique_ptr<FolderDialog> chooser(new (std::nothrow) FolderDialog);
+    if (!chooser)
         return false;
-    CopyText(folder, chooser.folder);
+    CopyText(chooser->folder, folder);
+    if (!chooser->RunModal(owner))
+        return false;
+    CopyText(folder, chooser->folder);
     return true;
 }
 
@@ -115,9 +129,9 @@ bool BrowseForFolder(HWND owner, const wchar_t* title, wchar_t (&folder)[kLogsFo
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
     bool picked = false;
     if (chosen) {
-        wchar_t path[MAX_PATH] = {};
         // Items without a file-system path (the printers, the network root) are not folders here.
-        if (SHGetPathFromIDListW(chosen, path)) {
+        wchar_t path[kLogsFolderSize];
+        if (GetItemFolderPath(chosen, path)) {
             CopyText(folder, path);
             picked = true;
         }
@@ -134,8 +148,8 @@ int CALLBACK FolderBrowserCallback(HWND browser, UINT message, LPARAM lParam, LP
         if (!networkPath)
             SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, data);
     } else if (message == BFFM_SELCHANGED) {
-        wchar_t path[MAX_PATH] = {};
-        if (SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
+        wchar_t path[kLogsFolderSize];
+        if (GetItemFolderPath(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
             SendMessageW(browser, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(path));
     }
     return 0;

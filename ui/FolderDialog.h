@@ -6,17 +6,20 @@
 
 #include <windows.h>
 
+#include "settings/Options.h"
 #include "ui/DialogBase.h"
 #include "ui/DialogLayout.h"
 
-constexpr int kLogsFolderSize = 260;
+// The folder as the option record holds it: up to 32,767 characters and the terminator.
+constexpr int kLogsFolderSize = kMaxLogsFolder;
 
 class FolderDialog : public StandardDialog {
   public:
     FolderDialog();
 
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The edit box holds at most 259 characters of the folder (260 units with the terminator).
+    // The edit box takes at most 32,767 characters; a longer text set into it comes back as the
+    // first 32,767, which the load counts as a folder it cannot read.
     void ExchangeData(bool toControls) override;
     INT_PTR OnCommand(int notifyCode, int commandId, HWND control) override;
     INT_PTR OnInitDialog() override;
@@ -26,7 +29,8 @@ class FolderDialog : public StandardDialog {
     wchar_t folder[kLogsFolderSize] = {};
 };
 
-// Runs the dialog on a copy of folder; true (and folder replaced) when the user pressed OK.
+// Runs the dialog on a copy of folder; true (and folder replaced) when the user pressed OK. The
+// dialog object holds a whole folder buffer, so it is made on the heap; false when it cannot be.
 bool ChooseLogsFolder(HWND owner, wchar_t (&folder)[kLogsFolderSize]);
 
 // The system's folder browser over owner, opened at folder; true and folder replaced when the

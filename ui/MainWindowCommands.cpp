@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include "common/BoundedText.h"
 #include "export/WindowActions.h"
 #include "logs/LogRow.h"
 #include "report/ColumnSettingsDialog.h"
@@ -55,10 +54,8 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
     if (command == IDM_EXIT)
         SendMessageW(window, WM_CLOSE, 0, 0);
     if (command == IDM_CHOOSE_LOGS_FOLDER && options) {
-        wchar_t folder[kLogsFolderSize];
-        CopyText(folder, options->logsFolder);
-        if (ChooseLogsFolder(window, folder)) {
-            CopyText(options->logsFolder, folder);
+        // The dialog works on its own copy and replaces the folder only on OK.
+        if (ChooseLogsFolder(window, options->logsFolder)) {
             // Another folder is another history: its conversations are all shown.
             ClearConversation(list.conversation);
             PostMessageW(window, MSG_RELOAD, 0, 0);

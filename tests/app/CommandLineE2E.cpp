@@ -17,6 +17,7 @@
 #include "tests/app/ProgramRun.h"
 #include "tests/support/DbbWriter.h"
 #include "tests/support/ExportArchiveWriter.h"
+#include "tests/support/LongFolder.h"
 #include "tests/support/MainDbBuilder.h"
 #include "tests/support/TestFolder.h"
 
@@ -594,23 +595,6 @@ TEST_F(CommandLineUtf8Export, WritesSamplesForCsvReader) {
 // archives with long member paths, a messages.json that is no export object, tables without some
 // columns, a hostile charset in the translation file, and a database held by another process.
 
-// The "\\?\" form, for the fixtures whose paths pass what the plain file functions take.
-std::wstring LongForm(const std::wstring& absolutePath) {
-    return L"\\\\?\\" + absolutePath;
-}
-
-bool WriteLongFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
 // Rows of a tab-delimited export: one line each, no header.
 size_t TabRows(const std::string& tab) {
     size_t rows = 0;
@@ -625,20 +609,6 @@ std::string TwentyTwoMessages() {
         sql += "INSERT INTO Messages (id, timestamp, author, body_xml, chatmsg_type) VALUES (" +
                std::to_string(i) + ", 1372109000, 'author', 'row text', 3);";
     return sql;
-}
-
-// Folders below base, each name at most 100 characters, until the whole path is length long.
-// Returns every level, the deepest last.
-std::vector<std::wstring> NestedFolders(const std::wstring& base, size_t length) {
-    std::vector<std::wstring> levels;
-    std::wstring path = base;
-    while (path.size() < length) {
-        size_t left = length - path.size() - 1;
-        size_t name = left > 100 ? (left - 100 < 2 ? 97 : 100) : left;
-        path += L"\\" + std::wstring(name, static_cast<wchar_t>(L'a' + levels.size()));
-        levels.push_back(path);
-    }
-    return levels;
 }
 
 TEST(CommandLineExportLongPaths, ReadsLogsFoldersPastTheClassicLimit) {
@@ -669,47 +639,66 @@ TEST(CommandLineExportLongPaths, ReadsLogsFoldersPastTheClassicLimit) {
         const wchar_t* file;
         const std::string* bytes;
     } cases[] = {
-        {250, L"main.db", &database},       {255, L"main.db", &database},   {259, L"main.db", &database},
-        {250, L"chatmsg256.dbb", &records}, {255, L"messages.json", &json},
+        {250, L"main.db", &database},       {255, L"main.db", &database},       {259, L"main.db", &database},
+        {300, L"main.db", &database},       {1000, L"main.db", &database},      {250, L"chatmsg256.dbb", &records},
+        {300, L"chatmsg256.dbb", &records}, {255, L"messages.json", &json},    {300, L"messages.json", &json},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.folderLength) + " " + WideToUtf8(c.file));
         TestFolder root(L"r");
-        std::vector<std::wstring> levels = NestedFolders(root.Path(), c.folderLength);
-        for (const std::wstring& level : levels)
-            ASSERT_TRUE(CreateDirectoryW(LongForm(level).c_str(), nullptr));
-        const std::wstring folder = levels.back();
-        ASSERT_EQ(c.folderLength, folder.size());
-        const std::wstring file = folder + L"\\" + c.file;
-        ASSERT_TRUE(WriteLongFile(file, *c.bytes));
+        LongFolder folder(root.Path(), c.folderLength);
+        ASSERT_TRUE(folder.Ready());
+        ASSERT_EQ(c.folderLength, folder.Path().size());
+        ASSERT_TRUE(folder.Write(c.file, *c.bytes));
         std::wstring out = output.File(L"long.tab");
-        ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(folder));
+        ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(folder.Path()));
         EXPECT_EQ(0u, run.exitCode);
         EXPECT_EQ(0, run.messageBoxes) << WideToUtf8(run.boxText);
         EXPECT_EQ(22u, TabRows(ReadWholeFile(out)));
-        DeleteFileW(LongForm(file).c_str());
-        for (auto level = levels.rbegin(); level != levels.rend(); ++level)
-            RemoveDirectoryW(LongForm(*level).c_str());
     }
 
-    // The logs folder holds 259 characters: one of 300 is cut there, names no folder, and counts as
-    // one that cannot be reached rather than as an empty history.
+    // A missing folder below a readable one is the missing folder, whatever its length: the load
+    // never falls back on the part that exists.
     TestFolder root(L"r");
-    std::vector<std::wstring> levels = NestedFolders(root.Path(), 300);
-    for (const std::wstring& level : levels)
-        ASSERT_TRUE(CreateDirectoryW(LongForm(level).c_str(), nullptr));
-    const std::wstring folder = levels.back();
-    ASSERT_TRUE(WriteLongFile(folder + L"\\main.db", database));
-    const std::wstring cut = folder.substr(0, 259);
-    ASSERT_EQ(GetFileAttributesW(LongForm(cut).c_str()), INVALID_FILE_ATTRIBUTES);
-    std::wstring out = output.File(L"cut.tab");
-    ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(folder));
+    LongFolder parent(root.Path(), 259);
+    ASSERT_TRUE(parent.Ready());
+    ASSERT_TRUE(parent.Write(L"main.db", database));
+    const std::wstring missing = parent.File(std::wstring(40, L'm').c_str());
+    std::wstring out = output.File(L"missing.tab");
+    ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(missing));
     EXPECT_EQ(3u, run.exitCode);
     EXPECT_EQ(1, run.messageBoxes);
-    EXPECT_NE(run.boxText.find(cut), std::wstring::npos) << WideToUtf8(run.boxText);
-    DeleteFileW(LongForm(folder + L"\\main.db").c_str());
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
-        RemoveDirectoryW(LongForm(*level).c_str());
+    EXPECT_NE(run.boxText.find(missing), std::wstring::npos) << WideToUtf8(run.boxText);
+    EXPECT_EQ(0u, TabRows(ReadWholeFile(out)));
+}
+
+// The files of a logs folder past 259 characters are history the load reads: an export over one of
+// them, by its own long path or through a short hard link, is refused and leaves it as it was.
+TEST(CommandLineExportLongPaths, RefusesToWriteOverTheHistoryOfALongFolder) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder root(L"r");
+    LongFolder folder(root.Path(), 300);
+    ASSERT_TRUE(folder.Ready());
+    const std::string database = "SQLite format 3 stands in for the history";
+    ASSERT_TRUE(folder.Write(L"main.db", database));
+    ASSERT_TRUE(folder.Write(L"chatmsg256.dbb", "records"));
+    const std::wstring linked = output.File(L"linked.db");
+    ASSERT_TRUE(CreateHardLinkW(linked.c_str(), LongForm(folder.File(L"main.db")).c_str(), nullptr));
+    const std::wstring linkedRecords = output.File(L"linked.dbb");
+    ASSERT_TRUE(CreateHardLinkW(linkedRecords.c_str(), LongForm(folder.File(L"chatmsg256.dbb")).c_str(), nullptr));
+    const std::wstring cases[] = {linked, linkedRecords, folder.File(L"main.db"), LongForm(folder.File(L"main.db"))};
+    for (const std::wstring& path : cases) {
+        SCOPED_TRACE(WideToUtf8(path));
+        ProgramRun run = program.Run(L"/stab " + Quoted(path) + L" /logsfolder " + Quoted(folder.Path()));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_EQ(1, run.messageBoxes);
+        EXPECT_EQ(L"Error", run.boxCaption);
+        EXPECT_TRUE(ReadWholeFile(linked) == database) << "main.db was changed";
+        EXPECT_TRUE(ReadWholeFile(linkedRecords) == "records") << "the record file was changed";
+    }
 }
 
 // A tar member path with its pax record length counted in its own digits.

@@ -9,7 +9,10 @@
 
 #include "app/ArgumentList.h"
 #include "common/BoundedText.h"
+#include "logs/LogLoader.h"
 #include "logs/ProfileLocator.h"
+#include "tests/support/MainDbBuilder.h"
+#include "tests/support/RecordingSink.h"
 #include "tests/support/TestFolder.h"
 #include "ui/MainWindow.h"
 
@@ -232,6 +235,8 @@ TEST(LoadSaveSettings, LogsFolderArgumentReplacesTheProfileWhenLoading) {
     TestFolder folder(L"settings");
     std::wstring path = folder.File(L"l.cfg");
     std::wstring longFolder(300, L'x');
+    std::wstring longest(kMaxLogsFolder - 1, L'y');
+    std::wstring pastTheLimit = longest + L"zz";
     struct {
         std::initializer_list<const wchar_t*> arguments;
         std::wstring folder; // empty with none: the newest profile
@@ -242,7 +247,9 @@ TEST(LoadSaveSettings, LogsFolderArgumentReplacesTheProfileWhenLoading) {
          true},
         {{L"/LogsFolder", L"D:\\p"}, L"D:\\p", true},
         {{L"/stext", L"out.txt", L"/logsfolder"}, L"", true},
-        {{L"/logsfolder", longFolder.c_str()}, longFolder.substr(0, kMaxPath - 1), true},
+        {{L"/logsfolder", longFolder.c_str()}, longFolder, true},
+        {{L"/logsfolder", longest.c_str()}, longest, true},
+        {{L"/logsfolder", pastTheLimit.c_str()}, longest, true}, // the record full: see below
         {{L"/stext", L"out.txt"}, L"", false},
         {{L"/nosaveload", L"/logsfolder", L"E:\\q"}, L"E:\\q", true},
     };
@@ -260,6 +267,32 @@ TEST(LoadSaveSettings, LogsFolderArgumentReplacesTheProfileWhenLoading) {
     MainWindow window;
     LoadSaveSettings(window, false, path.c_str());
     EXPECT_EQ(NewestProfile(), WideToUtf8(window.options->logsFolder)) << "no program arguments";
+}
+
+// A folder past the system's limit fills the record; such a folder has no room for a file inside it,
+// so the load counts it as unreadable, never as the readable folder its first part names.
+TEST(LoadSaveSettings, LogsFolderPastTheSystemsLimitIsNeverReadAsAShorterOne) {
+    TestFolder profile(L"profile");
+    ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"),
+                            "INSERT INTO Messages (id, timestamp, author, body_xml, chatmsg_type)"
+                            " VALUES (1, 1372109000, 'author', 'text', 3);"));
+    const std::wstring tail = L"\\" + std::wstring(kMaxLogsFolder, L'x');
+    for (const std::wstring& start : {profile.Path(), L"\\\\?\\" + profile.Path()}) {
+        SCOPED_TRACE(WideToUtf8(start));
+        RecordingSink readable;
+        LoadFolder(readable, start.c_str());
+        ASSERT_EQ(1u, readable.items.size());
+
+        std::wstring argument = start + tail;
+        TestArguments arguments({L"/logsfolder", argument.c_str()});
+        MainWindow window;
+        LoadSaveSettings(window, false, nullptr);
+        EXPECT_EQ(static_cast<size_t>(kMaxLogsFolder - 1), wcslen(window.options->logsFolder));
+        RecordingSink sink;
+        LoadFolder(sink, window.options->logsFolder);
+        EXPECT_TRUE(sink.items.empty());
+        EXPECT_EQ(1, sink.lockedFileCount);
+    }
 }
 
 TEST(LoadSaveSettings, UsesTheFileBesideTheProgram) {

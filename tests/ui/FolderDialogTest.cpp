@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "common/BoundedText.h"
+#include "tests/support/LongFolder.h"
 #include "tests/support/MainDbBuilder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TestFolder.h"
@@ -27,8 +29,8 @@ constexpr int kBrowserStatus = 0x3743;
 constexpr DWORD kBrowserWaitMs = 30000;
 
 std::wstring ItemText(HWND dialog, int id) {
-    wchar_t text[1024] = {};
-    GetDlgItemTextW(dialog, id, text, 1024);
+    std::wstring text(GetWindowTextLengthW(GetDlgItem(dialog, id)) + 1, L'\0');
+    text.resize(GetDlgItemTextW(dialog, id, &text[0], static_cast<int>(text.size())));
     return text;
 }
 
@@ -116,6 +118,50 @@ TEST_F(FolderDialogWindowTest, CancelChangesNothingAndOkUnchangedStillReloads) {
     EXPECT_EQ(w.Rows(), 5);
 }
 
+// Folders past the classic 259 characters are read like any other; one past the system's limit
+// fills the record, and the reload warns about a folder it cannot read instead of reading another.
+TEST_F(FolderDialogWindowTest, LongFoldersReloadOrWarnButAreNeverCut) {
+    LongFolder deep(second.Path(), 300);
+    ASSERT_TRUE(deep.Ready());
+    ASSERT_TRUE(deep.Write(L"main.db", second.Read(L"main.db")));
+    OpenWindow w(L"/logsfolder \"" + first.Path() + L"\"");
+    ASSERT_EQ(w.Rows(), 5);
+    const std::wstring pastTheLimit = second.Path() + L"\\" + std::wstring(kLogsFolderSize, L'x');
+    const struct {
+        const std::wstring* typed;
+        int rows;
+        bool warned;
+    } cases[] = {{&deep.Path(), 1, false}, {&pastTheLimit, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed->size());
+        ModalAnswer answer([&](HWND dialog) {
+            if (IsFolderDialog(dialog))
+                SetDlgItemTextW(dialog, IDC_FOLDER_EDIT, c.typed->c_str());
+            PressButton(dialog, IDOK);
+        });
+        SendMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(IDM_CHOOSE_LOGS_FOLDER, 0), 0);
+        const std::wstring kept = c.typed->substr(0, kLogsFolderSize - 1);
+        EXPECT_EQ(std::wstring(w.main->options->logsFolder), kept);
+        w.Pump();
+        EXPECT_EQ(w.Rows(), c.rows);
+        // The folder dialog, then the warning about sources that could not be read.
+        ASSERT_EQ(answer.captions.size(), c.warned ? 2u : 1u);
+        if (c.warned) {
+            EXPECT_EQ(answer.captions[1], L"Chronoquaint");
+        }
+        EXPECT_EQ(w.Title(), L"Chronoquaint:    " + kept);
+    }
+    // The dialog shows the deep folder whole again.
+    CopyText(w.main->options->logsFolder, deep.Path().c_str());
+    std::wstring shown;
+    ModalAnswer answer([&](HWND dialog) {
+        shown = ItemText(dialog, IDC_FOLDER_EDIT);
+        PressButton(dialog, IDCANCEL);
+    });
+    SendMessageW(w.main->window, WM_COMMAND, MAKEWPARAM(IDM_CHOOSE_LOGS_FOLDER, 0), 0);
+    EXPECT_EQ(shown, deep.Path());
+}
+
 TEST(FolderDialog, LongestAndEmptyFolders) {
     const std::wstring longest(kLogsFolderSize - 1, L'a');
     struct {
@@ -126,7 +172,7 @@ TEST(FolderDialog, LongestAndEmptyFolders) {
         std::wstring chosen;
     } cases[] = {
         {longest, false, L"", longest, longest},
-        {L"", true, longest + L"bc", L"", longest}, // typing past the limit keeps 259 characters
+        {L"", true, longest + L"bc", L"", longest}, // past the limit: the record full, never less
         {L"C:\\logs", true, L"", L"C:\\logs", L""}, // emptied: the empty folder is accepted
         {L"", false, L"", L"", L""},
     };
@@ -135,8 +181,10 @@ TEST(FolderDialog, LongestAndEmptyFolders) {
         wchar_t folder[kLogsFolderSize];
         lstrcpynW(folder, c.start.c_str(), kLogsFolderSize);
         std::wstring shown;
+        LRESULT limit = 0;
         ModalAnswer answer([&](HWND dialog) {
             shown = ItemText(dialog, IDC_FOLDER_EDIT);
+            limit = SendDlgItemMessageW(dialog, IDC_FOLDER_EDIT, EM_GETLIMITTEXT, 0, 0);
             if (c.type)
                 SetDlgItemTextW(dialog, IDC_FOLDER_EDIT, c.typed.c_str());
             PressButton(dialog, IDOK);
@@ -144,6 +192,7 @@ TEST(FolderDialog, LongestAndEmptyFolders) {
         EXPECT_TRUE(ChooseLogsFolder(nullptr, folder)) << i;
         EXPECT_EQ(shown, c.shown) << i;
         EXPECT_EQ(std::wstring(folder), c.chosen) << i;
+        EXPECT_EQ(limit, kLogsFolderSize - 1) << "typing stops short of the longest folder";
     }
 }
 

@@ -102,8 +102,8 @@ std::wstring OpenWindow::Status() {
 }
 
 std::wstring OpenWindow::Title() {
-    wchar_t text[1024] = {};
-    GetWindowTextW(main->window, text, 1024);
+    std::wstring text(GetWindowTextLengthW(main->window) + 1, L'\0');
+    text.resize(GetWindowTextW(main->window, &text[0], static_cast<int>(text.size())));
     return text;
 }
 
