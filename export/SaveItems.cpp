@@ -52,11 +52,12 @@ int SaveItemsToFile(ReportListView& list, const wchar_t* path, int format, bool 
     WriteExportHeader(list, file, format);
     bool itemsWritten = true;
     int rows = list.GetRowCount();
-    for (int row = 0; row < rows; row++) {
+    // A selection is walked by its rows, so that a few selected rows among a million cost a few
+    // questions to the control.
+    for (int row = selectedOnly ? list.NextSelectedRow(-1) : 0; row >= 0 && row < rows;
+         row = selectedOnly ? list.NextSelectedRow(row) : row + 1) {
         ReportItem* item = nullptr;
         if (!list.GetRowItem(row, item))
-            continue;
-        if (selectedOnly && !list.IsRowSelected(row))
             continue;
         if (!list.WriteItem(file, item, format)) {
             itemsWritten = false;

@@ -31,9 +31,10 @@ void SaveSelectedItemsByConversation(MainWindow& window) {
         return;
     }
     int count = 0;
-    for (int row = 0; row < rows; row++) {
+    for (int row = list.NextSelectedRow(-1); row >= 0 && row < rows && count < rows;
+         row = list.NextSelectedRow(row)) {
         ReportItem* item = nullptr;
-        if (list.IsRowSelected(row) && list.GetRowItem(row, item))
+        if (list.GetRowItem(row, item))
             items[count++] = item;
     }
     bool ok =

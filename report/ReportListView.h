@@ -86,6 +86,9 @@ public:
     void SetRowState(int row, UINT state, UINT mask);
     int GetSelectedCount();
     bool IsRowSelected(int row);
+    // The first selected row after row (-1: from the first row); -1 when none follows. Walking a
+    // selection this way asks the control once per selected row, not once per row.
+    int NextSelectedRow(int row);
     void UpdateRowTexts(ReportItem* item, int row);
     void UpdateAllRowTexts();
     void CreateImageLists();

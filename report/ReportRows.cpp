@@ -65,6 +65,11 @@ bool ReportListView::IsRowSelected(int row) {
             LVIS_SELECTED) != 0;
 }
 
+int ReportListView::NextSelectedRow(int row) {
+    return static_cast<int>(
+        SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(row), MAKELPARAM(LVNI_SELECTED, 0)));
+}
+
 // The control keeps no texts: it asks for a row's cells each time it paints them, so a row whose
 // texts changed only has to be painted again. Nothing is written for the cells that stayed.
 void ReportListView::UpdateRowTexts(ReportItem*, int row) {
@@ -163,8 +168,7 @@ bool ReportListView::DropHiddenRows() {
         selectedRows = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(selected)));
         int row = -1;
         while (selectedRows && listed < selected) {
-            row = static_cast<int>(SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
-                                                MAKELPARAM(LVNI_SELECTED, 0)));
+            row = NextSelectedRow(row);
             if (row < 0 || row >= rows)
                 break;
             selectedRows[listed++] = row;

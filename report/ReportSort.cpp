@@ -137,8 +137,7 @@ void ReportListView::SortRows() {
     if (moveSelection) {
         int row = -1;
         for (int found = 0; found < selected; found++) {
-            row = static_cast<int>(SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
-                                                MAKELPARAM(LVNI_SELECTED, 0)));
+            row = NextSelectedRow(row);
             int index = RecordOfRow(rowOrder, row);
             if (index < 0) {
                 selected = found;

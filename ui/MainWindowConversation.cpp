@@ -21,8 +21,7 @@ int PickedRow(LogListView& list) {
                                               MAKELPARAM(LVNI_FOCUSED, 0)));
     if (focus >= 0 && list.IsRowSelected(focus))
         return focus;
-    return static_cast<int>(SendMessageW(list.listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                         MAKELPARAM(LVNI_SELECTED, 0)));
+    return list.NextSelectedRow(-1);
 }
 
 // The store index of the picked row's record, or -1.
