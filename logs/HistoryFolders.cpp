@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwchar>
 
 #include "logs/DirectoryScan.h"
 #include "logs/JoinPath.h"
+#include "logs/LongPath.h"
 #include "logs/ProfileLocator.h"
 
 namespace {
@@ -13,9 +15,13 @@ namespace {
 // The names the loader reads its record files by, in any letter case.
 const wchar_t* const kDbbPrefixes[] = {L"callmember", L"chatmsg", L"transfer"};
 
+// A logs folder may be as long as the system allows, so the joined path is too.
 bool Exists(const wchar_t* folder, const wchar_t* name) {
-    wchar_t path[kMaxPath];
-    return JoinPath(path, folder, name) && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+    wchar_t* path = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * kLongPathSize));
+    bool exists = path && JoinPath(path, kLongPathSize, folder, name) &&
+                  LongPathAttributes(path) != INVALID_FILE_ATTRIBUTES;
+    std::free(path);
+    return exists;
 }
 
 bool HoldsDbbFile(const wchar_t* folder) {
@@ -43,7 +49,7 @@ bool HoldsTarFile(const wchar_t* folder) {
 } // namespace
 
 bool IsMissingFolder(const wchar_t* folder) {
-    if (!folder || !folder[0] || GetFileAttributesW(folder) != INVALID_FILE_ATTRIBUTES)
+    if (!folder || !folder[0] || LongPathAttributes(folder) != INVALID_FILE_ATTRIBUTES)
         return false;
     switch (GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
@@ -57,7 +63,7 @@ bool IsMissingFolder(const wchar_t* folder) {
 }
 
 bool HoldsHistory(const wchar_t* folder) {
-    DWORD attributes = GetFileAttributesW(folder);
+    DWORD attributes = LongPathAttributes(folder);
     if (folder[0] && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return true;
     return Exists(folder, L"main.db") || Exists(folder, L"messages.json") || HoldsDbbFile(folder) ||

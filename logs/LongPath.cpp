@@ -60,7 +60,10 @@ bool MakeLongPath(wchar_t* out, int capacity, const wchar_t* path) {
 
 DWORD LongPathAttributes(const wchar_t* path) {
     wchar_t open[kLongPathSize];
-    if (!MakeLongPath(open, path))
+    if (!MakeLongPath(open, path)) {
+        // Callers tell a missing file from one that cannot be reached by the last error.
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_FILE_ATTRIBUTES;
+    }
     return GetFileAttributesW(open);
 }

@@ -998,17 +998,8 @@ class SplitExport : public ::testing::Test {
     // The split folder's files by name (index page included), each as read.
     std::vector<std::pair<std::wstring, std::string>> ReadFolder(const std::wstring& folder) {
         std::vector<std::pair<std::wstring, std::string>> files;
-        WIN32_FIND_DATAW entry;
-        HANDLE scan = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-        if (scan != INVALID_HANDLE_VALUE) {
-            do {
-                std::wstring name = entry.cFileName;
-                if (name != L"." && name != L"..")
-                    files.push_back({name, ReadWholeFile(folder + L"\\" + name)});
-            } while (FindNextFileW(scan, &entry));
-            FindClose(scan);
-        }
-        std::sort(files.begin(), files.end());
+        for (const std::wstring& name : FolderEntries(folder))
+            files.push_back({name, ReadWholeFile(folder + L"\\" + name)});
         return files;
     }
 

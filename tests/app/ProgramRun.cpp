@@ -138,20 +138,8 @@ ProgramRun ProgramCopy::Run(const std::wstring& arguments, const wchar_t* curren
 }
 
 std::wstring ListFolder(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE scan = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (scan != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = entry.cFileName;
-            if (name != L"." && name != L"..")
-                names.push_back(name);
-        } while (FindNextFileW(scan, &entry));
-        FindClose(scan);
-    }
-    std::sort(names.begin(), names.end());
     std::wstring joined;
-    for (const std::wstring& name : names)
+    for (const std::wstring& name : FolderEntries(folder))
         joined += (joined.empty() ? L"" : L" ") + name;
     return joined;
 }

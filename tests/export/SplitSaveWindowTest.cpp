@@ -19,19 +19,8 @@ namespace {
 
 // The names in a folder, sorted, joined by blanks.
 std::wstring ListFolder(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE scan = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (scan != INVALID_HANDLE_VALUE) {
-        do {
-            if (entry.cFileName[0] != L'.')
-                names.push_back(entry.cFileName);
-        } while (FindNextFileW(scan, &entry));
-        FindClose(scan);
-    }
-    std::sort(names.begin(), names.end());
     std::wstring joined;
-    for (const std::wstring& name : names)
+    for (const std::wstring& name : FolderEntries(folder))
         joined += (joined.empty() ? L"" : L" ") + name;
     return joined;
 }

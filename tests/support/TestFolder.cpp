@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -114,4 +115,20 @@ void RemoveTree(const std::wstring& path) {
         FindClose(h);
     }
     RemoveDirectoryW(path.c_str());
+}
+
+std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE scan = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (scan != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(name);
+        } while (FindNextFileW(scan, &entry));
+        FindClose(scan);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The Windows form (Z:\...) of a path of the machine that runs Wine.
 std::wstring HostPathToWindows(const char* hostPath);
@@ -35,5 +36,7 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 // A text file as the program's translation files are written: UTF-16LE with a byte-order mark,
 // each line ending in CR LF.
 std::string Utf16FileBytes(const std::wstring& text);
+// The names of the files and folders in a folder, sorted, without "." and "..".
+std::vector<std::wstring> FolderEntries(const std::wstring& folder);
 // Removes a folder and all it holds.
 void RemoveTree(const std::wstring& path);
