@@ -21,6 +21,21 @@ start_test_session() {
     wineserver -p </dev/null >/dev/null 2>&1
     # Let the prefix settle once; modal-dialog tests are slow and flaky otherwise.
     wine wineboot </dev/null >/dev/null 2>&1 || true
+    # Wine's desktop process inherits the standard handles of the program that first asks for the
+    # desktop and lives while any program uses it: a test that started it held ctest's output
+    # pipe for most of a run. The holder starts it with no pipe and keeps it up until the
+    # wineserver ends. Built with the tests; a build without it runs without.
+    if [ -f "$build/desktop_holder.exe" ]; then
+        local ready
+        ready="$(mktemp -u)"
+        wine "$build/desktop_holder.exe" "$(winepath -w "$ready" 2>/dev/null)" </dev/null >/dev/null 2>&1 &
+        local tries=0
+        while [ "$tries" -lt 100 ] && [ ! -e "$ready" ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        rm -f "$ready"
+    fi
 }
 
 stop_test_session() {
