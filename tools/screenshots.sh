@@ -252,6 +252,22 @@ xdotool key Return
 stop
 rm -f "$app/Chronoquaint.cfg"
 
+# One conversation at a time: a row's conversation alone through the context menu, the status
+# that names it, and the context menu with the command back to every row.
+start
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool click 3
+sleep 0.5
+xdotool key o
+xdotool mousemove 900 700
+shot 29-one-conversation
+xdotool mousemove "$rx" "$ry" click 3
+shot 30-one-conversation-context-menu
+xdotool key Escape
+stop
+
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
 program_pid=$!
