@@ -116,10 +116,10 @@ bool HasColumn(sqlite3_stmt* everything, const char* name) {
 
 // The SELECT of the columns the table has, NULL in place of the others. The table's own columns
 // come from a statement over all of them, which is only prepared, never run.
-QueryResult BuildQuery(sqlite3* db, const TableQuery& spec, char (&query)[kQuerySize]) {
+QueryResult BuildQuery(sqlite3* db, const TableQuery& wanted, char (&query)[kQuerySize]) {
     char all[kQuerySize];
     size_t length = 0;
-    if (!Append(all, length, "SELECT * FROM ") || !Append(all, length, spec.table))
+    if (!Append(all, length, "SELECT * FROM ") || !Append(all, length, wanted.table))
         return QueryFailed;
     sqlite3_stmt* everything = nullptr;
     int rc = sqlite3_prepare(db, all, -1, &everything, nullptr);
@@ -127,15 +127,15 @@ QueryResult BuildQuery(sqlite3* db, const TableQuery& spec, char (&query)[kQuery
         return rc == SQLITE_ERROR ? QueryTableMissing : QueryFailed;
     length = 0;
     bool fits = Append(query, length, "SELECT ");
-    for (int i = 0; i < kMaxQueryColumns && spec.columns[i] && fits; i++) {
-        const char* column = HasColumn(everything, spec.columns[i]) ? spec.columns[i] : "NULL";
+    for (int i = 0; i < kMaxQueryColumns && wanted.columns[i] && fits; i++) {
+        const char* column = HasColumn(everything, wanted.columns[i]) ? wanted.columns[i] : "NULL";
         fits = (i == 0 || Append(query, length, ", ")) && Append(query, length, column);
     }
-    fits = fits && Append(query, length, " FROM ") && Append(query, length, spec.table);
-    if (fits && spec.filterColumn) {
+    fits = fits && Append(query, length, " FROM ") && Append(query, length, wanted.table);
+    if (fits && wanted.filterColumn) {
         char value[16];
-        sqlite3_snprintf(sizeof(value), value, " = %d", spec.filterValue);
-        const char* column = HasColumn(everything, spec.filterColumn) ? spec.filterColumn : "NULL";
+        sqlite3_snprintf(sizeof(value), value, " = %d", wanted.filterValue);
+        const char* column = HasColumn(everything, wanted.filterColumn) ? wanted.filterColumn : "NULL";
         fits =
             Append(query, length, " WHERE ") && Append(query, length, column) && Append(query, length, value);
     }
@@ -146,10 +146,10 @@ QueryResult BuildQuery(sqlite3* db, const TableQuery& spec, char (&query)[kQuery
 // A missing table delivers nothing, and the others still run. Any other failure (a file that is
 // not a database or is damaged, a lock held past the busy time) means the history could not be
 // read, with the rows delivered so far kept.
-QueryResult RunQuery(sqlite3* db, const TableQuery& spec, void (*readRow)(sqlite3_stmt*, LogItem&),
+QueryResult RunQuery(sqlite3* db, const TableQuery& wanted, void (*readRow)(sqlite3_stmt*, LogItem&),
                      LogSink& sink) {
     char query[kQuerySize];
-    QueryResult built = BuildQuery(db, spec, query);
+    QueryResult built = BuildQuery(db, wanted, query);
     if (built != QueryRead)
         return built;
     sqlite3_stmt* statement = nullptr;
