@@ -3,17 +3,14 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <cwchar>
 
 #include "logs/DirectoryScan.h"
 #include "logs/JoinPath.h"
+#include "logs/LogLoader.h"
 #include "logs/LongPath.h"
 #include "logs/ProfileLocator.h"
 
 namespace {
-
-// The names the loader reads its record files by, in any letter case.
-const wchar_t* const kDbbPrefixes[] = {L"callmember", L"chatmsg", L"transfer"};
 
 // A logs folder may be as long as the system allows, so the joined path is too.
 bool Exists(const wchar_t* folder, const wchar_t* name) {
@@ -27,12 +24,9 @@ bool Exists(const wchar_t* folder, const wchar_t* name) {
 bool HoldsDbbFile(const wchar_t* folder) {
     DirectoryScan scan(folder, L"*.dbb");
     while (scan.Next()) {
-        if (scan.IsDirectory())
-            continue;
-        for (const wchar_t* prefix : kDbbPrefixes) {
-            if (_wcsnicmp(scan.entry.cFileName, prefix, wcslen(prefix)) == 0)
-                return true;
-        }
+        SourceKind kind;
+        if (!scan.IsDirectory() && KindOfDbbFile(scan.entry.cFileName, kind))
+            return true;
     }
     return false;
 }

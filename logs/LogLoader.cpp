@@ -26,6 +26,8 @@ const DbbPrefix kDbbPrefixes[] = {
     {L"transfer", 8, TransferFile},
 };
 
+} // namespace
+
 // The client names its record files in lower case, but file systems that ignore case may show
 // them otherwise.
 bool KindOfDbbFile(const wchar_t* name, SourceKind& kind) {
@@ -37,8 +39,6 @@ bool KindOfDbbFile(const wchar_t* name, SourceKind& kind) {
     }
     return false;
 }
-
-} // namespace
 
 void LoadFolder(LogSink& sink, const wchar_t* folder) {
     sink.lockedFileCount = 0;

@@ -187,20 +187,10 @@ void PrintText(const wchar_t* text) {
 
 // The first row's cells, read as a screen reader reads them.
 void PrintFirstRow(Program& program, int columns) {
-    RemoteBlock block(program.process, sizeof(LVITEMW) + kTextSize * sizeof(wchar_t));
     std::printf("first row:");
-    for (int column = 0; column < columns && block.Ready(); column++) {
-        LVITEMW item = {};
-        item.iSubItem = column;
-        item.cchTextMax = kTextSize;
-        item.pszText = reinterpret_cast<wchar_t*>(block.At(sizeof(LVITEMW)));
-        wchar_t text[kTextSize] = {};
-        DWORD_PTR result = 0;
-        if (block.Write(&item, sizeof(item)) && block.Write(text, sizeof(wchar_t), sizeof(LVITEMW)) &&
-            Ask(program.list, LVM_GETITEMTEXTW, 0, block.At(0), result, kStepLimitMs)) {
-            block.Read(text, sizeof(text), sizeof(LVITEMW));
-            text[kTextSize - 1] = L'\0';
-        }
+    for (int column = 0; column < columns; column++) {
+        wchar_t text[kTextSize];
+        CellText(program, 0, column, text);
         // Only the short cells: a message may be long.
         if (column < 3) {
             std::printf(" | ");
