@@ -81,26 +81,32 @@ static void MakeColorAttribute(COLORREF color, wchar_t (&attribute)[kAttributeSi
     FormatText(attribute, L" bgcolor=\"%s\"", ColorToHex(color, hex));
 }
 
-int WriteHtmlColumnHeader(OutputFile& file, const ColumnDef* defs, const int* visibleColumns, int count,
-                          COLORREF headerBackColor, COLORREF headerTextColor) {
+int WriteHtmlHeaderRowStart(OutputFile& file, COLORREF headerBackColor, COLORREF headerTextColor,
+                            HeaderFont& font) {
     wchar_t rowAttribute[kAttributeSize];
     MakeColorAttribute(headerBackColor, rowAttribute);
-    int ok = WriteFormattedLine(file, L"<table border=\"1\" cellpadding=\"5\"><tr%s>\r\n", rowAttribute);
-    wchar_t fontOpen[kAttributeSize] = L"";
-    const wchar_t* fontClose = L"";
+    font.open[0] = L'\0';
+    font.close = L"";
     if (headerTextColor != kNoColor) {
         wchar_t hex[kColorHexSize];
-        FormatText(fontOpen, L"<font color=\"#%s\">", ColorToHex(headerTextColor, hex));
-        fontClose = L"</font>";
+        FormatText(font.open, L"<font color=\"#%s\">", ColorToHex(headerTextColor, hex));
+        font.close = L"</font>";
     }
+    return WriteFormattedLine(file, L"<table border=\"1\" cellpadding=\"5\"><tr%s>\r\n", rowAttribute);
+}
+
+int WriteHtmlColumnHeader(OutputFile& file, const ColumnDef* defs, const int* visibleColumns, int count,
+                          COLORREF headerBackColor, COLORREF headerTextColor) {
+    HeaderFont font;
+    int ok = WriteHtmlHeaderRowStart(file, headerBackColor, headerTextColor, font);
     TextBuffer title;
     for (int i = 0; i < count; i++) {
         const ColumnDef& def = defs[visibleColumns[i]];
         wchar_t width[kAttributeSize] = L"";
         if (def.htmlWidth[0])
             FormatText(width, L" width=\"%s\"", def.htmlWidth);
-        ok = WriteFormattedMarkupLine(file, L"<th%s>%s%s%s\r\n", width, fontOpen,
-                                      EscapeTitle(def.title, title), fontClose);
+        ok = WriteFormattedMarkupLine(file, L"<th%s>%s%s%s\r\n", width, font.open,
+                                      EscapeTitle(def.title, title), font.close);
     }
     title.Free();
     return ok;

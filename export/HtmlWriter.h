@@ -25,6 +25,15 @@ bool WrapCellText(const CellStyle& style, const wchar_t* text, TextBuffer& out);
 
 int WriteHtmlPageHead(OutputFile& file, const wchar_t* title, const wchar_t* metaText,
                       const wchar_t* rtlText);
+// The font tags around a header cell's text, empty when the header has no text colour.
+constexpr int kHeaderFontSize = 50;
+struct HeaderFont {
+    wchar_t open[kHeaderFontSize];
+    const wchar_t* close;
+};
+// The opening of a table and its header row in the header's colour, and the header's font.
+int WriteHtmlHeaderRowStart(OutputFile& file, COLORREF headerBackColor, COLORREF headerTextColor,
+                            HeaderFont& font);
 // The opening of the horizontal table and its header row, one cell per visible column.
 int WriteHtmlColumnHeader(OutputFile& file, const ColumnDef* defs, const int* visibleColumns, int count,
                           COLORREF headerBackColor, COLORREF headerTextColor);

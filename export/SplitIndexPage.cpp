@@ -8,6 +8,7 @@
 #include "export/ExportFormat.h"
 #include "export/HtmlWriter.h"
 #include "export/LogHtmlPage.h"
+#include "export/SaveItems.h"
 #include "export/TextWriters.h"
 #include "lang/LanguageFile.h"
 #include "logs/LogRow.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 constexpr int kTimeTextSize = 64;
 constexpr int kHeadingSize = 300; // "聊天ID / 用户姓名" from the translation file, cut if longer
 
@@ -28,20 +28,8 @@ const wchar_t* Escaped(const wchar_t* text, TextBuffer& out) {
 }
 
 int WriteHeaderRow(LogListView& list, OutputFile& file, int total) {
-    wchar_t hex[kColorHexSize];
-    COLORREF back = list.GetHeaderBackColor();
-    if (back != kNoColor)
-        WriteFormattedLine(file, L"<table border=\"1\" cellpadding=\"5\"><tr bgcolor=\"%s\">\r\n",
-                           ColorToHex(back, hex));
-    else
-        WriteWideText(file, L"<table border=\"1\" cellpadding=\"5\"><tr>\r\n");
-    wchar_t fontOpen[kTimeTextSize] = L"";
-    const wchar_t* fontClose = L"";
-    COLORREF color = list.GetHeaderTextColor();
-    if (color != kNoColor) {
-        FormatText(fontOpen, L"<font color=\"#%s\">", ColorToHex(color, hex));
-        fontClose = L"</font>";
-    }
+    HeaderFont font;
+    WriteHtmlHeaderRowStart(file, list.GetHeaderBackColor(), list.GetHeaderTextColor(), font);
     wchar_t idHeading[kHeadingSize];
     FormatText(idHeading, L"%s / %s", GetString(IDS_COLUMN_CHAT_ID), GetString(IDS_COLUMN_USER_NAME));
     // The count column is headed by the total, so the column reads as its sum.
@@ -52,10 +40,10 @@ int WriteHeaderRow(LogListView& list, OutputFile& file, int total) {
     TextBuffer text;
     int ok = 1;
     for (const wchar_t* heading : headings)
-        ok = WriteFormattedMarkupLine(file, L"<th>%s%s%s\r\n", fontOpen, EscapeTitle(heading, text),
-                                      fontClose);
-    ok = WriteFormattedMarkupLine(file, L"<th colspan=\"2\">%s%s%s\r\n", fontOpen,
-                                  EscapeTitle(GetString(IDS_COLUMN_ACTION_TIME), text), fontClose);
+        ok = WriteFormattedMarkupLine(file, L"<th>%s%s%s\r\n", font.open, EscapeTitle(heading, text),
+                                      font.close);
+    ok = WriteFormattedMarkupLine(file, L"<th colspan=\"2\">%s%s%s\r\n", font.open,
+                                  EscapeTitle(GetString(IDS_COLUMN_ACTION_TIME), text), font.close);
     text.Free();
     return ok;
 }
@@ -104,7 +92,7 @@ int WriteSplitIndexPage(LogListView& list, const wchar_t* path, const Conversati
         SetLastError(error);
         return 0;
     }
-    WriteByteOrderMark(file);
+    WriteExportMark(file, HtmlVertical);
     bool rightToLeft = IsRightToLeft();
     WriteLogPageStart(list, file, HtmlVertical, GetLanguageCharset(), rightToLeft);
     WriteHeaderRow(list, file, total);
@@ -136,10 +124,5 @@ int WriteSplitIndexPage(LogListView& list, const wchar_t* path, const Conversati
     std::free(rows);
     WriteWideText(file, L"</table>\r\n");
     WriteLogPageEnd(file, HtmlVertical, rightToLeft);
-    DWORD error = file.error;
-    bool written = !file.failed;
-    bool closed = CloseOutputFile(file);
-    if (!written)
-        SetLastError(error ? error : ERROR_WRITE_FAULT);
-    return written && closed ? 1 : 0;
+    return FinishExportFile(file, !file.failed) ? 1 : 0;
 }
