@@ -46,13 +46,14 @@ int MainClose(sqlite3_file* file) {
 int MainRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
 }
-int MainWrite(sqlite3_file*, const void*, int, sqlite3_int64) {
+// Both files are read only: writes and truncation are refused, and there is nothing to sync.
+int RefuseWrite(sqlite3_file*, const void*, int, sqlite3_int64) {
     return SQLITE_READONLY;
 }
-int MainTruncate(sqlite3_file*, sqlite3_int64) {
+int RefuseTruncate(sqlite3_file*, sqlite3_int64) {
     return SQLITE_READONLY;
 }
-int MainSync(sqlite3_file*, int) {
+int NothingToSync(sqlite3_file*, int) {
     return SQLITE_OK;
 }
 int MainFileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -128,9 +129,9 @@ const sqlite3_io_methods kMainDbMethods = {
     3,
     MainClose,
     MainRead,
-    MainWrite,
-    MainTruncate,
-    MainSync,
+    RefuseWrite,
+    RefuseTruncate,
+    NothingToSync,
     MainFileSize,
     MainLock,
     MainUnlock,
@@ -153,15 +154,6 @@ int EmptyClose(sqlite3_file*) {
 int EmptyRead(sqlite3_file*, void* buffer, int amount, sqlite3_int64) {
     memset(buffer, 0, static_cast<size_t>(amount));
     return SQLITE_IOERR_SHORT_READ;
-}
-int EmptyWrite(sqlite3_file*, const void*, int, sqlite3_int64) {
-    return SQLITE_READONLY;
-}
-int EmptyTruncate(sqlite3_file*, sqlite3_int64) {
-    return SQLITE_READONLY;
-}
-int EmptySync(sqlite3_file*, int) {
-    return SQLITE_OK;
 }
 int EmptyFileSize(sqlite3_file*, sqlite3_int64* size) {
     *size = 0;
@@ -188,9 +180,9 @@ const sqlite3_io_methods kEmptyWalMethods = {
     1,
     EmptyClose,
     EmptyRead,
-    EmptyWrite,
-    EmptyTruncate,
-    EmptySync,
+    RefuseWrite,
+    RefuseTruncate,
+    NothingToSync,
     EmptyFileSize,
     EmptyLock,
     EmptyLock,
