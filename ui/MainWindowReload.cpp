@@ -58,7 +58,9 @@ void MainWindow::Reload() {
     UpdateTitle();
     UpdateCommandStates();
     // Without a folder (no profile was found) the current directory was searched: nothing to name.
-    if (folder[0] && (missing || (list.sink.lockedFileCount == 0 && !HoldsHistory(folder))))
+    // A load that stored entries found history, so the folder is looked at only after an empty one.
+    if (folder[0] && (missing || (list.sink.lockedFileCount == 0 && list.itemCount == 0 &&
+                                  !HoldsHistory(folder))))
         ShowNoHistory(window, folder);
 }
 
