@@ -42,3 +42,10 @@ void TextBuffer::Free() {
     capacity = length = 0;
     lengthTracked = false;
 }
+
+void ClearText(TextBuffer& text) {
+    text.length = 0;
+    text.lengthTracked = true;
+    if (text.text)
+        text.text[0] = L'\0';
+}

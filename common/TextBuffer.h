@@ -17,3 +17,6 @@ struct TextBuffer {
     bool Append(const wchar_t* text, int count = -1);
     void Free();
 };
+
+// Empties a scratch text, keeping its memory.
+void ClearText(TextBuffer& text);

@@ -13,13 +13,6 @@ const wchar_t* GetExportCellText(ReportListView& list, ReportItem* item, int col
     return text ? text : L"";
 }
 
-void ClearText(TextBuffer& text) {
-    text.length = 0;
-    text.lengthTracked = true;
-    if (text.text)
-        text.text[0] = L'\0';
-}
-
 namespace {
 
 constexpr wchar_t kReplacementCharacter[] = L"\xFFFD";

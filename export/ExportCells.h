@@ -18,8 +18,6 @@ struct CharacterEntity {
 // a surrogate without its partner, U+FFFE, U+FFFF) is written as U+FFFD. False when out of memory.
 bool ReplaceCharacters(const wchar_t* text, const CharacterEntity* table, int count, TextBuffer& out,
                        bool xmlCharactersOnly = false);
-// Empties a scratch text, keeping its memory.
-void ClearText(TextBuffer& text);
 // The text of a scratch buffer, the empty text when it has none.
 inline const wchar_t* TextOf(const TextBuffer& text) {
     return text.text ? text.text : L"";

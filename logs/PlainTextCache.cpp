@@ -109,10 +109,7 @@ const wchar_t* Entry(int index) {
     if (IsPlainAlready(markup, length))
         return cache.entries[index] = kSameText;
     TextBuffer& scratch = cache.scratch;
-    if (scratch.text) {
-        scratch.text[0] = L'\0';
-        scratch.length = 0;
-    }
+    ClearText(scratch);
     if (!AppendPlainText(markup, length, scratch))
         return nullptr;
     const wchar_t* rendered = scratch.text ? scratch.text : L"";
