@@ -40,7 +40,7 @@ const ExportSwitch kExportSwitches[] = {
 
 // The program's switches that are not export switches.
 const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
-                                         kSplitSwitch, kPlainTextSwitch};
+                                         kSplitSwitch, kPlainTextSwitch, kUtf8Switch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
@@ -69,8 +69,6 @@ bool IsProgramSwitch(const wchar_t* argument) {
         if (IsSwitch(argument, other))
             return true;
     }
-    if (IsUtf8Switch(argument))
-        return true;
     return FindExportFormat(argument) != 0;
 }
 

@@ -5,6 +5,6 @@
 
 struct ArgumentList;
 
-bool IsUtf8Switch(const wchar_t* argument);
+constexpr wchar_t kUtf8Switch[] = L"/utf8";
 // The format to write for the one the export switch chose.
 int ApplyUtf8Switch(const ArgumentList& arguments, int format);
