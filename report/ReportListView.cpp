@@ -19,6 +19,8 @@ static void FreeColumnTables(ReportListView& view) {
 }
 
 ReportListView::~ReportListView() {
+    DetachListProc();
+    std::free(keptSelection.marks);
     FreeColumnTables(*this);
     for (TextBuffer& buffer : textBuffers)
         buffer.Free();
@@ -36,6 +38,8 @@ void* ReportListView::GetItemBuffer() {
 }
 
 void ReportListView::ReleaseItems() {
+    // The kept selection marks records by their place in the store.
+    ForgetKeptSelection();
     if (recordSize > 0) {
         for (int i = 0; i < itemCount; i++)
             GetItemAt(i)->Release();
@@ -52,7 +56,10 @@ void ReportListView::Initialize(HWND control, int descendingArrow) {
     // A store left from an earlier set-up would be copied with a capacity of 0, that is not at
     // all, by the next growth: release it instead of losing its records.
     ReleaseItems();
+    if (listControl != control)
+        DetachListProc();
     listControl = control;
+    AttachListProc();
     rowOrder.count = 0;
 
     int tableCount = 0;

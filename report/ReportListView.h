@@ -13,6 +13,7 @@
 #include "common/ReservedBlock.h"
 #include "common/TextBuffer.h"
 #include "report/ColumnDef.h"
+#include "report/KeptSelection.h"
 #include "report/ReportItem.h"
 #include "report/RowOrder.h"
 
@@ -186,4 +187,31 @@ private:
     void ResumeFullRowSelect(bool wasOn);
     // Set while DropSelection empties the control, whose rows stay as they are.
     bool droppingSelection = false;
+
+    // The selection kept by the view instead of the control (KeptSelection.cpp). While it is
+    // kept, the list's own procedure answers the selection messages from it, and a click or key
+    // that the control would answer with a selection of its own first clears it or hands it to
+    // the control.
+    KeptSelection keptSelection;
+    // The control's own procedure, which the view's ListProc stands in front of.
+    WNDPROC listDefaultProc = nullptr;
+    static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT CallListDefault(UINT message, WPARAM wParam, LPARAM lParam);
+    void AttachListProc();
+    void DetachListProc();
+    // Every shown row selected, kept by the view; false (nothing changed) without memory for it.
+    bool KeepEveryRow();
+    // Takes marks (markBytes bytes, a bit per store index of a shown record, count of them set) as
+    // the selection; the control must hold none. The view owns marks from here on.
+    void KeepSelection(unsigned char* marks, int markBytes, int count);
+    // The kept selection ends: forgotten (no row selected), or handed to the control.
+    void ForgetKeptSelection();
+    void HandOverKeptSelection();
+    bool IsKeptRowSelected(int row);
+    int NextKeptRow(int row);
+    LRESULT SetKeptRowState(int row, const LVITEMW& change);
+    void BeforeListInput(UINT message, WPARAM wParam, LPARAM lParam);
+    // The control's own selection set to the rows whose records are marked (selected of them), its
+    // earlier selection already cleared; under a hold on painting (ReportSort.cpp).
+    void SelectMarkedRows(const unsigned char* marked, int selected);
 };

@@ -29,6 +29,7 @@ bool ReportListView::HandleListNotify(const NMHDR* header, LRESULT& result) {
     case LVN_DELETEALLITEMS:
         if (droppingSelection)
             return true; // the rows stay; only the selection goes
+        ForgetKeptSelection();
         rowOrder.count = 0;
         return false;
     default:
@@ -57,6 +58,12 @@ void ReportListView::FillDisplayInfo(NMLVDISPINFOW& info) {
         item.iIndent = GetItemIndent(record);
     if (item.mask & LVIF_PARAM)
         item.lParam = rowOrder.rows[item.iItem];
+    // Asked only while the view keeps the selection.
+    if ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_SELECTED) && keptSelection.active) {
+        item.state &= ~static_cast<UINT>(LVIS_SELECTED);
+        if (IsKeptMark(keptSelection, rowOrder.rows[item.iItem]))
+            item.state |= LVIS_SELECTED;
+    }
 }
 
 // Prefix and whole-text searches ignore case as the control's own search of stored texts did;

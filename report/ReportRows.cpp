@@ -61,6 +61,8 @@ int ReportListView::GetSelectedCount() {
 }
 
 bool ReportListView::IsRowSelected(int row) {
+    if (keptSelection.active)
+        return IsKeptRowSelected(row);
     return (SendMessageW(listControl, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
             LVIS_SELECTED) != 0;
 }
@@ -83,8 +85,11 @@ void ReportListView::UpdateAllRowTexts() {
 
 void ReportListView::SyncRowOrder() {
     int rows = GetRowCount();
-    if (rows < rowOrder.count)
+    if (rows < rowOrder.count) {
+        // The marks of the rows that went would stay behind.
+        ForgetKeptSelection();
         rowOrder.count = rows > 0 ? rows : 0;
+    }
 }
 
 void ReportListView::Refresh(bool resort) {
@@ -145,6 +150,8 @@ bool ReportListView::DropHiddenRows() {
         int index = rowOrder.rows[row];
         ReportItem* item = index >= 0 && index < itemCount ? GetItemAt(index) : nullptr;
         if (!item || item->inList == 0) {
+            if (item)
+                SetKeptMark(keptSelection, index, false);
             rowOrder.rows[row] = -1;
         } else {
             item->inList = 0;
@@ -157,7 +164,8 @@ bool ReportListView::DropHiddenRows() {
     int focus = static_cast<int>(
         SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0)));
     int mark = static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0));
-    int selected = GetSelectedCount();
+    // A selection the view keeps stays with its records; the control holds none.
+    int selected = keptSelection.active ? 0 : GetSelectedCount();
     // The selected rows by their old number, ascending (listed of them); a selection of every row
     // needs no list.
     bool allSelected = selected > 0 && selected >= rows;
@@ -219,6 +227,8 @@ bool ReportListView::DropHiddenRows() {
     movingSelection = false;
     if (holdPainting)
         ResumePainting();
+    if (keptSelection.active && keptSelection.count == 0)
+        ForgetKeptSelection();
     return remaining > 0;
 }
 

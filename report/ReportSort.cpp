@@ -118,9 +118,9 @@ void ReportListView::SortRows() {
         return;
 
     // Which records carry the selection, the focus and the selection mark. A selection of every
-    // row or of none stays as it is.
+    // row or of none stays as it is, and so does one that the view keeps, on its records.
     int selected = GetSelectedCount();
-    bool moveSelection = selected > 0 && selected < rows;
+    bool moveSelection = !keptSelection.active && selected > 0 && selected < rows;
     int focusRecord = RecordOfRow(
         rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
                                                 MAKELPARAM(LVNI_FOCUSED, 0))));
@@ -163,35 +163,20 @@ void ReportListView::SortRows() {
     // host's own hold on painting during the reload is never lifted here.
     bool holdPainting = moveSelection && HoldPainting();
     if (moveSelection) {
-        // The old selection goes in one step, or row by row when it is only a few rows. When most
-        // rows are selected, every row is selected and the others are cleared, which is the
-        // shorter of the two.
-        bool fullRow = PauseFullRowSelect();
         if (selected <= kFewSelected) {
+            bool fullRow = PauseFullRowSelect();
             for (int i = 0; i < selected; i++)
                 SendRowState(fewRows[i], 0, LVIS_SELECTED);
+            SelectMarkedRows(marked, selected);
+            ResumeFullRowSelect(fullRow);
         } else {
+            // The control would set the rows one by one, which on a long history takes seconds:
+            // the view keeps the selection from here on, marked by record, and the control's own
+            // goes in one step.
             DropSelection();
+            KeepSelection(marked, static_cast<int>(static_cast<size_t>(itemCount) / 8 + 1), selected);
+            marked = nullptr;
         }
-        bool most = selected > rows / 2;
-        if (most)
-            SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
-        // The control joins a row to a neighbouring range of its selection only after walking
-        // all its ranges, but finds the place of a row that stands alone by halving them. So the
-        // rows next to another changed row go first, while the ranges are few, and the lone rows
-        // after them; each pass from the first row down.
-        for (int pass = 0; pass < 2; pass++) {
-            bool joining = pass == 0;
-            for (int row = 0; row < rows; row++) {
-                if (IsMarked(marked, rowOrder, row) == most)
-                    continue;
-                bool joins = (row > 0 && IsMarked(marked, rowOrder, row - 1) != most) ||
-                             (row + 1 < rows && IsMarked(marked, rowOrder, row + 1) != most);
-                if (joins == joining)
-                    SendRowState(row, most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
-            }
-        }
-        ResumeFullRowSelect(fullRow);
     }
     std::free(marked);
     int focusRow = -1;
@@ -215,6 +200,30 @@ void ReportListView::SortRows() {
         ResumePainting();
     else
         InvalidateRect(listControl, nullptr, FALSE);
+}
+
+void ReportListView::SelectMarkedRows(const unsigned char* marked, int selected) {
+    int rows = rowOrder.count;
+    // When most rows are selected, every row is selected and the others are cleared, which is the
+    // shorter of the two.
+    bool most = selected > rows / 2;
+    if (most)
+        SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    // The control joins a row to a neighbouring range of its selection only after walking all its
+    // ranges, but finds the place of a row that stands alone by halving them. So the rows next to
+    // another changed row go first, while the ranges are few, and the lone rows after them; each
+    // pass from the first row down.
+    for (int pass = 0; pass < 2; pass++) {
+        bool joining = pass == 0;
+        for (int row = 0; row < rows; row++) {
+            if (IsMarked(marked, rowOrder, row) == most)
+                continue;
+            bool joins = (row > 0 && IsMarked(marked, rowOrder, row - 1) != most) ||
+                         (row + 1 < rows && IsMarked(marked, rowOrder, row + 1) != most);
+            if (joins == joining)
+                SendRowState(row, most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+        }
+    }
 }
 
 // The control scrolls to a row that gets the focus; a sort of its own rows leaves the view where it

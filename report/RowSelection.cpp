@@ -21,9 +21,21 @@ void ReportListView::SetEveryRowState(UINT state, UINT mask) {
         SendRowState(-1, state, mask);
         return;
     }
+    bool select = (state & LVIS_SELECTED) != 0;
+    if (keptSelection.active && !select) {
+        bool any = keptSelection.count > 0;
+        ForgetKeptSelection();
+        if (any)
+            ReportEveryRowChange(LVIS_SELECTED, 0);
+        return;
+    }
+    // Every row selected is kept by the view: the control would select the rows one by one.
+    if (select && rowOrder.count > 0 && KeepEveryRow()) {
+        ReportEveryRowChange(0, LVIS_SELECTED);
+        return;
+    }
     int rows = GetRowCount();
     int selected = GetSelectedCount();
-    bool select = (state & LVIS_SELECTED) != 0;
     if (!select) {
         // As the control does, nothing happens and nothing is reported when no row is selected.
         if (selected > 0) {
