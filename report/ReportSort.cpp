@@ -87,9 +87,15 @@ bool ReportListView::SortRowsByKeys(SortKeyKind kind) {
             if (descending)
                 entries[row].key = ~entries[row].key;
         }
-        StableSortEntries(entries, rows, scratch);
-        for (int row = 0; row < rows; row++)
-            rowOrder.rows[row] = entries[row].index;
+        // Rows already in order (a reload, sorted as it is stored) stay as they are.
+        int row = 1;
+        while (row < rows && entries[row - 1].key <= entries[row].key)
+            row++;
+        if (row < rows) {
+            StableSortEntries(entries, rows, scratch);
+            for (row = 0; row < rows; row++)
+                rowOrder.rows[row] = entries[row].index;
+        }
     }
     std::free(entries);
     std::free(scratch);
