@@ -268,6 +268,27 @@ shot 30-one-conversation-context-menu
 xdotool key Escape
 stop
 
+# Every row selected (Ctrl+A), one row taken out of it with a ctrl-click, a sort by a column
+# with that selection, and a plain click that leaves one row selected.
+start
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool key ctrl+a
+xdotool mousemove 900 700
+shot 31-every-row-selected
+xdotool mousemove "$rx" "$ry" keydown ctrl click 1 keyup ctrl
+xdotool mousemove 900 700
+shot 32-one-row-taken-out
+read -r cx cy <<<"$(centre header 3)"
+xdotool mousemove "$cx" "$cy" click 1
+xdotool mousemove 900 700
+shot 33-sorted-with-the-selection
+xdotool mousemove "$rx" "$((ry + rh * 2))" click 1
+xdotool mousemove 900 700
+shot 34-one-row-selected-by-a-click
+stop
+
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
 program_pid=$!
