@@ -2,7 +2,9 @@
 // as ranges of rows but changes all rows one at a time, looking up its ranges for each: on a long
 // history with a scattered selection that takes seconds under Wine. Emptying the control (it
 // then drops all its ranges at once) and giving it its row count back deselects every row in one
-// step; the focus, the selection mark and the scroll position are put back as they were.
+// step; the focus, the selection mark and the scroll position are put back as they were. Every
+// row selected the view keeps itself (KeptSelection.cpp), so Select All never takes the control's
+// row-by-row path unless the view has no memory for its marks.
 #include "report/ReportListView.h"
 
 namespace {
