@@ -8,8 +8,9 @@
 namespace {
 
 struct Work {
-    SortEntry* byAddress = nullptr;
-    SortEntry* scratch = nullptr;
+    const wchar_t** tableKeys = nullptr; // addresses by their hash, null for an empty place
+    int* tableSlots = nullptr;           // the distinct slot of each address in tableKeys
+    int tableSize = 0;                   // a power of two, kept at least twice the slots used
     int* slotOf = nullptr;              // per text: its distinct address
     const wchar_t** distinct = nullptr; // the distinct addresses
     int* order = nullptr;               // distinct addresses in text order
@@ -17,8 +18,8 @@ struct Work {
     uint64_t* rankOfSlot = nullptr;
 
     ~Work() {
-        std::free(byAddress);
-        std::free(scratch);
+        std::free(tableKeys);
+        std::free(tableSlots);
         std::free(slotOf);
         std::free(distinct);
         std::free(order);
@@ -36,44 +37,87 @@ int CompareDistinct(int a, int b, void* context) {
     return CompareAsciiNoCase(distinct[a], distinct[b]);
 }
 
+int AddressPlace(const Work& work, const wchar_t* address) {
+    uint32_t hash = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) >> 1) * 2654435761u;
+    int mask = work.tableSize - 1;
+    int place = static_cast<int>(hash >> 8) & mask;
+    while (work.tableKeys[place] && work.tableKeys[place] != address)
+        place = (place + 1) & mask;
+    return place;
+}
+
+// Makes room for `size` places (a power of two), moving the addresses already in.
+bool GrowTable(Work& work, int size) {
+    auto* keys = static_cast<const wchar_t**>(std::calloc(static_cast<size_t>(size), sizeof(wchar_t*)));
+    int* slots = Allocate<int>(size);
+    if (!keys || !slots) {
+        std::free(keys);
+        std::free(slots);
+        return false;
+    }
+    Work grown;
+    grown.tableKeys = keys;
+    grown.tableSlots = slots;
+    grown.tableSize = size;
+    for (int i = 0; i < work.tableSize; i++) {
+        if (!work.tableKeys[i])
+            continue;
+        int place = AddressPlace(grown, work.tableKeys[i]);
+        keys[place] = work.tableKeys[i];
+        slots[place] = work.tableSlots[i];
+    }
+    std::free(work.tableKeys);
+    std::free(work.tableSlots);
+    work.tableKeys = keys;
+    work.tableSlots = slots;
+    work.tableSize = size;
+    grown.tableKeys = nullptr;
+    grown.tableSlots = nullptr;
+    return true;
+}
+
+constexpr int kFirstTableSize = 1024;
+
 } // namespace
 
 bool RankTexts(const wchar_t* const* texts, int count, uint64_t* ranks) {
     if (count <= 0)
         return true;
     Work work;
-    work.byAddress = Allocate<SortEntry>(count);
-    work.scratch = Allocate<SortEntry>(count);
+    // The texts are few distinct strings at many addresses' worth of rows (a pool, a table of
+    // names): each distinct address is compared once, found again by a hash of the address.
     work.slotOf = Allocate<int>(count);
-    if (!work.byAddress || !work.scratch || !work.slotOf)
+    work.distinct = Allocate<const wchar_t*>(count);
+    if (!work.slotOf || !work.distinct || !GrowTable(work, kFirstTableSize))
         return false;
-    for (int i = 0; i < count; i++)
-        work.byAddress[i] = SortEntry{reinterpret_cast<uintptr_t>(texts[i]), i};
-    StableSortEntries(work.byAddress, count, work.scratch);
-    std::free(work.scratch);
-    work.scratch = nullptr;
-
     int distinctCount = 0;
     for (int i = 0; i < count; i++) {
-        if (i == 0 || work.byAddress[i].key != work.byAddress[i - 1].key)
-            distinctCount++;
+        if (!texts[i])
+            return false;
+        int place = AddressPlace(work, texts[i]);
+        if (!work.tableKeys[place]) {
+            if ((distinctCount + 1) * 2 > work.tableSize) {
+                if (!GrowTable(work, work.tableSize * 2))
+                    return false;
+                place = AddressPlace(work, texts[i]);
+            }
+            work.tableKeys[place] = texts[i];
+            work.tableSlots[place] = distinctCount;
+            work.distinct[distinctCount++] = texts[i];
+        }
+        work.slotOf[i] = work.tableSlots[place];
     }
-    work.distinct = Allocate<const wchar_t*>(distinctCount);
+    std::free(work.tableKeys);
+    std::free(work.tableSlots);
+    work.tableKeys = nullptr;
+    work.tableSlots = nullptr;
     work.order = Allocate<int>(distinctCount);
     work.orderScratch = Allocate<int>(distinctCount);
     work.rankOfSlot = Allocate<uint64_t>(distinctCount);
-    if (!work.distinct || !work.order || !work.orderScratch || !work.rankOfSlot)
+    if (!work.order || !work.orderScratch || !work.rankOfSlot)
         return false;
-    int slot = -1;
-    for (int i = 0; i < count; i++) {
-        const SortEntry& entry = work.byAddress[i];
-        if (i == 0 || entry.key != work.byAddress[i - 1].key) {
-            slot++;
-            work.distinct[slot] = texts[entry.index];
-            work.order[slot] = slot;
-        }
-        work.slotOf[entry.index] = slot;
-    }
+    for (int slot = 0; slot < distinctCount; slot++)
+        work.order[slot] = slot;
 
     StableSortRows(work.order, distinctCount, work.orderScratch, &CompareDistinct, work.distinct);
     uint64_t rank = 0;

@@ -106,4 +106,33 @@ TEST(TextRank, RanksFollowTheCaseInsensitiveTextOrder) {
     EXPECT_TRUE(RankTexts(texts.data(), 0, ranks.data()));
 }
 
+// Many distinct addresses (more than the first table of addresses holds), each at many rows,
+// with equal texts at different addresses: the ranks are the dense ranks of the texts.
+TEST(TextRank, ManyAddressesRankAsTheirTexts) {
+    std::vector<std::wstring> strings;
+    for (int i = 0; i < 3000; i++)
+        strings.push_back((i % 2 ? L"Name" : L"name") + std::to_wstring((i * 7919) % 1500));
+    std::vector<const wchar_t*> texts;
+    for (int row = 0; row < 20000; row++)
+        texts.push_back(strings[static_cast<size_t>((row * 104729) % 3000)].c_str());
+    std::vector<uint64_t> ranks(texts.size());
+    ASSERT_TRUE(RankTexts(texts.data(), static_cast<int>(texts.size()), ranks.data()));
+
+    std::vector<std::wstring> order;
+    for (const std::wstring& text : strings)
+        order.push_back(text);
+    auto less = [](const std::wstring& a, const std::wstring& b) { return CompareAsciiNoCase(a.c_str(), b.c_str()) < 0; };
+    std::sort(order.begin(), order.end(), less);
+    order.erase(std::unique(order.begin(), order.end(),
+                            [](const std::wstring& a, const std::wstring& b) {
+                                return CompareAsciiNoCase(a.c_str(), b.c_str()) == 0;
+                            }),
+                order.end());
+    ASSERT_EQ(1500u, order.size());
+    for (size_t row = 0; row < texts.size(); row++) {
+        auto at = std::lower_bound(order.begin(), order.end(), std::wstring(texts[row]), less);
+        ASSERT_EQ(static_cast<uint64_t>(at - order.begin()), ranks[row]) << "row " << row;
+    }
+}
+
 } // namespace
