@@ -38,6 +38,7 @@ LogListView::LogListView() {
 }
 
 LogListView::~LogListView() {
+    FreeFindMemo(findMemo);
     ClearConversation(conversation);
 }
 

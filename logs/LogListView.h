@@ -3,6 +3,7 @@
 #pragma once
 
 #include "logs/ConversationFilter.h"
+#include "logs/FindMemo.h"
 #include "logs/LogItem.h"
 #include "logs/LogRow.h"
 #include "report/ReportListView.h"
@@ -31,6 +32,7 @@ public:
     SortKeyKind GetSortKeyKind(int column) override;
     uint64_t GetSortNumber(int column, ReportItem* item) override;
     bool IsItemShown(ReportItem* item, int index) override;
+    bool MatchesFind(ReportItem* item, FINDREPLACEW* request) override;
 
     // The base's Initialize, then the log list's own values; control may be null.
     void InitializeLogList(HWND control, int descendingArrow);
@@ -38,6 +40,8 @@ public:
     LogListSink sink;
     // The one conversation shown, when one is chosen; not stored in the configuration.
     ConversationFilter conversation;
+    // What Find learnt of each distinct text for the request it last answered (LogListFind.cpp).
+    FindMemo findMemo;
 
 protected:
     const ColumnTableEntry* GetColumnTable(int& count) override;

@@ -66,6 +66,30 @@ const wchar_t* LogRow::GetCellText(int column, wchar_t* buffer) {
     }
 }
 
+bool LogRow::GetPooledText(int column, int& index, bool& plain) const {
+    plain = false;
+    switch (column) {
+    case 3:
+        index = userName;
+        return true;
+    case 4:
+        index = displayName;
+        return true;
+    case kChatMessageColumn:
+        index = chatMessage;
+        plain = ShowsPlainText();
+        return true;
+    case 7:
+        index = chatId;
+        return true;
+    case 8:
+        index = fileName;
+        return true;
+    default:
+        return false;
+    }
+}
+
 const wchar_t* LogRow::GetListText(int column, wchar_t* buffer) {
     if (column == kChatMessageColumn && ShowsPlainText())
         return PlainTextCache::GetListText(chatMessage, buffer, kTextBufferSize);

@@ -20,6 +20,9 @@ public:
     // The value CompareTo orders a column by: true for the record number, the time and the
     // duration; false for the columns ordered by their texts.
     bool GetSortNumber(int column, uint64_t& number) const;
+    // The pool index whose text GetCellText gives for column (its plain text when plain comes
+    // back set); false for the columns whose texts are made from numbers.
+    bool GetPooledText(int column, int& index, bool& plain) const;
 
     FILETIME actionTime = {}; // UTC
     int32_t sourceKind = 0;
