@@ -14,11 +14,6 @@
 
 namespace {
 
-int FocusedRowOf(HWND list) {
-    return static_cast<int>(
-        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0)));
-}
-
 void SetSelectedCallback(HWND list, bool on) {
     UINT mask = static_cast<UINT>(SendMessageW(list, LVM_GETCALLBACKMASK, 0, 0));
     mask = on ? (mask | LVIS_SELECTED) : (mask & ~static_cast<UINT>(LVIS_SELECTED));
@@ -266,7 +261,7 @@ void ReportListView::BeforeListInput(UINT message, WPARAM wParam, LPARAM lParam)
                 HandOverKeptSelection();
             else
                 ForgetKeptSelection();
-        } else if (!(ctrl && !shift) && FocusMoves(wParam, FocusedRowOf(listControl), rowOrder.count)) {
+        } else if (!(ctrl && !shift) && FocusMoves(wParam, GetFocusedRow(), rowOrder.count)) {
             // The row the key leads to is selected alone, or with shift the rows from the mark;
             // with ctrl alone the key moves only the focus.
             ForgetKeptSelection();

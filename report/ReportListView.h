@@ -86,6 +86,8 @@ public:
     bool GetRowItem(int row, ReportItem*& item);
     void SetRowState(int row, UINT state, UINT mask);
     int GetSelectedCount();
+    // The focused row, or -1.
+    int GetFocusedRow();
     bool IsRowSelected(int row);
     // The first selected row after row (-1: from the first row); -1 when none follows. Walking a
     // selection this way asks the control once per selected row, not once per row.

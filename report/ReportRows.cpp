@@ -56,6 +56,11 @@ void ReportListView::ResumePainting() {
     InvalidateRect(listControl, nullptr, FALSE);
 }
 
+int ReportListView::GetFocusedRow() {
+    return static_cast<int>(
+        SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0)));
+}
+
 int ReportListView::GetSelectedCount() {
     return static_cast<int>(SendMessageW(listControl, LVM_GETSELECTEDCOUNT, 0, 0));
 }
@@ -161,8 +166,7 @@ bool ReportListView::DropHiddenRows() {
     if (remaining == rows)
         return remaining > 0;
 
-    int focus = static_cast<int>(
-        SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0)));
+    int focus = GetFocusedRow();
     int mark = static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0));
     // A selection the view keeps stays with its records; the control holds none.
     int selected = keptSelection.active ? 0 : GetSelectedCount();

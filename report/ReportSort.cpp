@@ -127,9 +127,7 @@ void ReportListView::SortRows() {
     // row or of none stays as it is, and so does one that the view keeps, on its records.
     int selected = GetSelectedCount();
     bool moveSelection = !keptSelection.active && selected > 0 && selected < rows;
-    int focusRecord = RecordOfRow(
-        rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                                MAKELPARAM(LVNI_FOCUSED, 0))));
+    int focusRecord = RecordOfRow(rowOrder, GetFocusedRow());
     int markRecord =
         RecordOfRow(rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0)));
     int topRow = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));

@@ -7,15 +7,6 @@
 // row-by-row path unless the view has no memory for its marks.
 #include "report/ReportListView.h"
 
-namespace {
-
-int FocusedRow(HWND list) {
-    return static_cast<int>(
-        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0)));
-}
-
-} // namespace
-
 void ReportListView::SetEveryRowState(UINT state, UINT mask) {
     if (!listControl)
         return;
@@ -73,7 +64,7 @@ void ReportListView::ResumeFullRowSelect(bool wasOn) {
 
 void ReportListView::DropSelection() {
     int rows = GetRowCount();
-    int focusRow = FocusedRow(listControl);
+    int focusRow = GetFocusedRow();
     int markRow = static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0));
     int topRow = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));
     int left = GetScrollPos(listControl, SB_HORZ);

@@ -17,8 +17,7 @@ namespace {
 int PickedRow(LogListView& list) {
     if (!list.listControl || list.GetSelectedCount() == 0)
         return -1;
-    int focus = static_cast<int>(SendMessageW(list.listControl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                              MAKELPARAM(LVNI_FOCUSED, 0)));
+    int focus = list.GetFocusedRow();
     if (focus >= 0 && list.IsRowSelected(focus))
         return focus;
     return list.NextSelectedRow(-1);
