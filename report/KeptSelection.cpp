@@ -41,6 +41,19 @@ bool FocusMoves(WPARAM key, int focus, int rows) {
 
 } // namespace
 
+bool ReserveKeptMarks(KeptSelection& kept, int records) {
+    int bytes = records / 8 + 1;
+    if (bytes <= kept.markBytes)
+        return true;
+    auto* marks = static_cast<unsigned char*>(std::realloc(kept.marks, static_cast<size_t>(bytes)));
+    if (!marks)
+        return false;
+    std::memset(marks + kept.markBytes, 0, static_cast<size_t>(bytes - kept.markBytes));
+    kept.marks = marks;
+    kept.markBytes = bytes;
+    return true;
+}
+
 // The view stands in front of the control's procedure by replacing it, with itself in the
 // control's user data. The common controls' own subclassing looks up a window property for every
 // message, which under Wine asks the server: a walk over a selection of 120,000 rows took seconds.
@@ -110,22 +123,16 @@ LRESULT CALLBACK ReportListView::ListProc(HWND window, UINT message, WPARAM wPar
 bool ReportListView::KeepEveryRow() {
     if (!listControl)
         return false;
-    int bytes = itemCount / 8 + 1;
     if (!keptSelection.active) {
-        auto* marks = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(bytes), 1));
-        if (!marks)
+        KeptSelection marks;
+        if (!ReserveKeptMarks(marks, itemCount))
             return false;
         if (SendMessageW(listControl, LVM_GETSELECTEDCOUNT, 0, 0) > 0)
             DropSelection();
-        KeepSelection(marks, bytes, 0);
-    } else if (bytes > keptSelection.markBytes) {
-        // Records were stored since the selection was first kept.
-        auto* marks = static_cast<unsigned char*>(std::realloc(keptSelection.marks, static_cast<size_t>(bytes)));
-        if (!marks)
-            return false;
-        std::memset(marks + keptSelection.markBytes, 0, static_cast<size_t>(bytes - keptSelection.markBytes));
-        keptSelection.marks = marks;
-        keptSelection.markBytes = bytes;
+        KeepSelection(marks);
+    } else if (!ReserveKeptMarks(keptSelection, itemCount)) {
+        // Records were stored since the selection was first kept, and there is no room for them.
+        return false;
     }
     for (int row = 0; row < rowOrder.count; row++)
         SetKeptMark(keptSelection, rowOrder.rows[row], true);
@@ -133,10 +140,8 @@ bool ReportListView::KeepEveryRow() {
     return true;
 }
 
-void ReportListView::KeepSelection(unsigned char* marks, int markBytes, int count) {
-    keptSelection.marks = marks;
-    keptSelection.markBytes = markBytes;
-    keptSelection.count = count;
+void ReportListView::KeepSelection(const KeptSelection& marks) {
+    keptSelection = marks;
     keptSelection.active = true;
     SetSelectedCallback(listControl, true);
 }
@@ -157,27 +162,14 @@ void ReportListView::HandOverKeptSelection() {
     keptSelection = KeptSelection();
     SetSelectedCallback(listControl, false);
     if (kept.count > 0) {
-        // The marks cover every record with a row (records stored later were never marked), but
-        // the walk looks up the marks of all rows.
-        int bytes = itemCount / 8 + 1;
-        if (bytes > kept.markBytes) {
-            auto* marks = static_cast<unsigned char*>(std::realloc(kept.marks, static_cast<size_t>(bytes)));
-            if (marks) {
-                std::memset(marks + kept.markBytes, 0, static_cast<size_t>(bytes - kept.markBytes));
-                kept.marks = marks;
-                kept.markBytes = bytes;
-            }
-        }
-        if (bytes <= kept.markBytes) {
-            movingSelection = true;
-            bool holdPainting = HoldPainting();
-            bool fullRow = PauseFullRowSelect();
-            SelectMarkedRows(kept.marks, kept.count);
-            ResumeFullRowSelect(fullRow);
-            movingSelection = false;
-            if (holdPainting)
-                ResumePainting();
-        }
+        movingSelection = true;
+        bool holdPainting = HoldPainting();
+        bool fullRow = PauseFullRowSelect();
+        SelectMarkedRows(kept);
+        ResumeFullRowSelect(fullRow);
+        movingSelection = false;
+        if (holdPainting)
+            ResumePainting();
     }
     std::free(kept.marks);
     InvalidateRect(listControl, nullptr, FALSE);
@@ -215,8 +207,9 @@ LRESULT ReportListView::SetKeptRowState(int row, const LVITEMW& change) {
                                      reinterpret_cast<LPARAM>(&change));
     bool select = (change.state & LVIS_SELECTED) != 0;
     int index = rowOrder.rows[row];
-    if (select && index / 8 >= keptSelection.markBytes) {
-        // A record stored since the selection was first kept: the control takes the selection over.
+    if (select && !ReserveKeptMarks(keptSelection, index + 1)) {
+        // A record stored since the selection was first kept, and no room for its mark: the
+        // control takes the selection over.
         HandOverKeptSelection();
         SendRowState(row, change.state, LVIS_SELECTED);
         return result;

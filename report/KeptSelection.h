@@ -17,6 +17,10 @@ inline bool IsKeptMark(const KeptSelection& kept, int index) {
     return index >= 0 && index / 8 < kept.markBytes && (kept.marks[index / 8] & (1 << (index % 8))) != 0;
 }
 
+// Room for the marks of `records` store indexes, the new ones cleared (a first call makes the
+// marks); false, with the marks as they were, when there is no memory for them.
+bool ReserveKeptMarks(KeptSelection& kept, int records);
+
 // Sets or clears the bit of a store index; true when it changed.
 inline bool SetKeptMark(KeptSelection& kept, int index, bool on) {
     if (index < 0 || index / 8 >= kept.markBytes || IsKeptMark(kept, index) == on)

@@ -203,9 +203,9 @@ private:
     void DetachListProc();
     // Every shown row selected, kept by the view; false (nothing changed) without memory for it.
     bool KeepEveryRow();
-    // Takes marks (markBytes bytes, a bit per store index of a shown record, count of them set) as
-    // the selection; the control must hold none. The view owns marks from here on.
-    void KeepSelection(unsigned char* marks, int markBytes, int count);
+    // Takes marks (a bit per store index of a shown record) as the selection; the control must
+    // hold none. The view owns their memory from here on.
+    void KeepSelection(const KeptSelection& marks);
     // The kept selection ends: forgotten (no row selected), or handed to the control.
     void ForgetKeptSelection();
     void HandOverKeptSelection();
@@ -213,7 +213,7 @@ private:
     int NextKeptRow(int row);
     LRESULT SetKeptRowState(int row, const LVITEMW& change);
     void BeforeListInput(UINT message, WPARAM wParam, LPARAM lParam);
-    // The control's own selection set to the rows whose records are marked (selected of them), its
-    // earlier selection already cleared; under a hold on painting (ReportSort.cpp).
-    void SelectMarkedRows(const unsigned char* marked, int selected);
+    // The control's own selection set to the rows whose records are marked, its earlier selection
+    // already cleared; under a hold on painting (ReportSort.cpp).
+    void SelectMarkedRows(const KeptSelection& marked);
 };

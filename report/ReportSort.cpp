@@ -109,12 +109,6 @@ static int RecordOfRow(const RowOrder& order, int row) {
 
 constexpr int kFewSelected = 64; // selected rows that a sort clears one by one
 
-// Whether the record of a row is among those marked in a bit per store index.
-static bool IsMarked(const unsigned char* marked, const RowOrder& order, int row) {
-    int index = order.rows[row];
-    return (marked[index / 8] & (1 << (index % 8))) != 0;
-}
-
 void ReportListView::SortRows() {
     if (!listControl)
         return;
@@ -132,12 +126,9 @@ void ReportListView::SortRows() {
         RecordOfRow(rowOrder, static_cast<int>(SendMessageW(listControl, LVM_GETSELECTIONMARK, 0, 0)));
     int topRow = static_cast<int>(SendMessageW(listControl, LVM_GETTOPINDEX, 0, 0));
     // The records of the selected rows, marked in a bit per store index, and the rows of a few.
-    unsigned char* marked = nullptr;
+    KeptSelection marked;
     int fewRows[kFewSelected];
-    if (moveSelection) {
-        marked = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(itemCount) / 8 + 1, 1));
-        moveSelection = marked != nullptr;
-    }
+    moveSelection = moveSelection && ReserveKeptMarks(marked, itemCount);
     if (moveSelection) {
         int row = -1;
         for (int found = 0; found < selected; found++) {
@@ -149,7 +140,7 @@ void ReportListView::SortRows() {
             }
             if (found < kFewSelected)
                 fewRows[found] = row;
-            marked[index / 8] |= static_cast<unsigned char>(1 << (index % 8));
+            SetKeptMark(marked, index, true);
         }
     }
 
@@ -171,18 +162,18 @@ void ReportListView::SortRows() {
             bool fullRow = PauseFullRowSelect();
             for (int i = 0; i < selected; i++)
                 SendRowState(fewRows[i], 0, LVIS_SELECTED);
-            SelectMarkedRows(marked, selected);
+            SelectMarkedRows(marked);
             ResumeFullRowSelect(fullRow);
         } else {
             // The control would set the rows one by one, which on a long history takes seconds:
             // the view keeps the selection from here on, marked by record, and the control's own
             // goes in one step.
             DropSelection();
-            KeepSelection(marked, static_cast<int>(static_cast<size_t>(itemCount) / 8 + 1), selected);
-            marked = nullptr;
+            KeepSelection(marked);
+            marked = KeptSelection();
         }
     }
-    std::free(marked);
+    std::free(marked.marks);
     int focusRow = -1;
     int markRow = -1;
     for (int row = 0; row < rows && (focusRecord >= 0 || markRecord >= 0); row++) {
@@ -206,11 +197,11 @@ void ReportListView::SortRows() {
         InvalidateRect(listControl, nullptr, FALSE);
 }
 
-void ReportListView::SelectMarkedRows(const unsigned char* marked, int selected) {
+void ReportListView::SelectMarkedRows(const KeptSelection& marked) {
     int rows = rowOrder.count;
     // When most rows are selected, every row is selected and the others are cleared, which is the
     // shorter of the two.
-    bool most = selected > rows / 2;
+    bool most = marked.count > rows / 2;
     if (most)
         SendRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
     // The control joins a row to a neighbouring range of its selection only after walking all its
@@ -220,10 +211,10 @@ void ReportListView::SelectMarkedRows(const unsigned char* marked, int selected)
     for (int pass = 0; pass < 2; pass++) {
         bool joining = pass == 0;
         for (int row = 0; row < rows; row++) {
-            if (IsMarked(marked, rowOrder, row) == most)
+            if (IsKeptMark(marked, rowOrder.rows[row]) == most)
                 continue;
-            bool joins = (row > 0 && IsMarked(marked, rowOrder, row - 1) != most) ||
-                         (row + 1 < rows && IsMarked(marked, rowOrder, row + 1) != most);
+            bool joins = (row > 0 && IsKeptMark(marked, rowOrder.rows[row - 1]) != most) ||
+                         (row + 1 < rows && IsKeptMark(marked, rowOrder.rows[row + 1]) != most);
             if (joins == joining)
                 SendRowState(row, most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
         }
