@@ -8,17 +8,13 @@
 #include <cwchar>
 
 #include "logs/StringPool.h"
-#include "report/TextCompare.h"
+// Last: it bans the unbounded copies that the system headers still declare.
+#include "common/BoundedText.h"
 
 namespace {
 
 constexpr DWORD kMatchFlags = FR_WHOLEWORD | FR_MATCHCASE;
 constexpr int kActionTypeColumn = 1;
-
-bool TextMatches(const wchar_t* text, const wchar_t* wanted, DWORD flags) {
-    bool matchCase = (flags & FR_MATCHCASE) != 0;
-    return (flags & FR_WHOLEWORD) ? TextEquals(text, wanted, matchCase) : TextContains(text, wanted, matchCase);
-}
 
 // Answers kept from an earlier request, or another load, are dropped; false when there is no
 // room for them (every text is then searched as it comes).
@@ -29,7 +25,7 @@ bool PrepareMemo(FindMemo& memo, const wchar_t* wanted, DWORD flags) {
                 std::wcscmp(memo.text, wanted) == 0;
     if (same && count <= memo.answerCount)
         return true;
-    if (!same || !memo.answers) {
+    if (!same) {
         FreeFindMemo(memo);
         memo.answers = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(count) + 1, 1));
         if (!memo.answers)
@@ -45,22 +41,18 @@ bool PrepareMemo(FindMemo& memo, const wchar_t* wanted, DWORD flags) {
     memo.answerCount = count;
     memo.generation = generation;
     memo.flags = flags & kMatchFlags;
-    int length = 0;
-    while (wanted[length] && length < kFindTextSize - 1) {
-        memo.text[length] = wanted[length];
-        length++;
-    }
-    memo.text[length] = L'\0';
+    CopyText(memo.text, wanted);
+    // A text cut to fit would answer another request.
     return std::wcscmp(memo.text, wanted) == 0;
 }
 
 bool PooledMatches(FindMemo& memo, LogRow& row, int column, int index, bool plain, wchar_t* buffer) {
     if (index < 0 || index >= memo.answerCount)
-        return TextMatches(row.GetCellText(column, buffer), memo.text, memo.flags);
+        return FindMatchesText(row.GetCellText(column, buffer), memo.text, memo.flags);
     int shift = plain ? 2 : 0;
     int known = (memo.answers[index] >> shift) & 3;
     if (known == 0) {
-        known = TextMatches(row.GetCellText(column, buffer), memo.text, memo.flags) ? 1 : 2;
+        known = FindMatchesText(row.GetCellText(column, buffer), memo.text, memo.flags) ? 1 : 2;
         memo.answers[index] = static_cast<unsigned char>(memo.answers[index] | (known << shift));
     }
     return known == 1;
@@ -71,7 +63,7 @@ bool TypeMatches(FindMemo& memo, const wchar_t* text) {
         if (memo.typeTexts[i] == text)
             return memo.typeMatches[i];
     }
-    bool matches = TextMatches(text, memo.text, memo.flags);
+    bool matches = FindMatchesText(text, memo.text, memo.flags);
     if (memo.typeCount < kFindMemoTypes) {
         memo.typeTexts[memo.typeCount] = text;
         memo.typeMatches[memo.typeCount++] = matches;
@@ -102,7 +94,7 @@ bool LogListView::MatchesFind(ReportItem* item, FINDREPLACEW* request) {
         else if (column == kActionTypeColumn)
             matches = TypeMatches(findMemo, row.GetCellText(column, buffer));
         else
-            matches = TextMatches(row.GetCellText(column, buffer), findMemo.text, findMemo.flags);
+            matches = FindMatchesText(row.GetCellText(column, buffer), findMemo.text, findMemo.flags);
         if (matches)
             return true;
     }

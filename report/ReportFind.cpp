@@ -3,14 +3,16 @@
 
 #include "report/TextCompare.h"
 
+bool FindMatchesText(const wchar_t* text, const wchar_t* wanted, DWORD flags) {
+    bool matchCase = (flags & FR_MATCHCASE) != 0;
+    return (flags & FR_WHOLEWORD) ? TextEquals(text, wanted, matchCase) : TextContains(text, wanted, matchCase);
+}
+
 bool ReportListView::MatchesFind(ReportItem* item, FINDREPLACEW* request) {
-    bool wholeCell = (request->Flags & FR_WHOLEWORD) != 0;
-    bool matchCase = (request->Flags & FR_MATCHCASE) != 0;
     for (int column = 0; column < columnCount; column++) {
         if (!IsColumnSearchable(column))
             continue;
-        const wchar_t* text = item->GetCellText(column, textBuffers[0].text);
-        if (wholeCell ? TextEquals(text, findText, matchCase) : TextContains(text, findText, matchCase))
+        if (FindMatchesText(item->GetCellText(column, textBuffers[0].text), findText, request->Flags))
             return true;
     }
     return false;

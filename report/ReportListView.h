@@ -26,6 +26,10 @@ constexpr int kLabelBufferSize = 256;  // status and progress texts
 constexpr int kFindTextSize = 256;
 constexpr DWORD kProgressPaintMs = 100; // the loading progress is shown at most this often
 
+// Whether a cell's text answers a Find request for wanted with the request's flags: the whole
+// cell with FR_WHOLEWORD, anywhere in it otherwise; letter case only with FR_MATCHCASE.
+bool FindMatchesText(const wchar_t* text, const wchar_t* wanted, DWORD flags);
+
 // How CompareItems orders the records on one column, so that a sort can prepare one key per row
 // instead of comparing records pair by pair: Number when it orders every pair as their
 // GetSortNumber values compare, Text when it answers kNoOwnOrder for every pair (the display texts
