@@ -37,11 +37,12 @@ int CompareDistinct(int a, int b, void* context) {
     return CompareAsciiNoCase(distinct[a], distinct[b]);
 }
 
-int AddressPlace(const Work& work, const wchar_t* address) {
+// The place of address in a table of size places: where it is, or the empty place it goes to.
+int AddressPlace(const wchar_t* const* keys, int size, const wchar_t* address) {
     uint32_t hash = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) >> 1) * 2654435761u;
-    int mask = work.tableSize - 1;
+    int mask = size - 1;
     int place = static_cast<int>(hash >> 8) & mask;
-    while (work.tableKeys[place] && work.tableKeys[place] != address)
+    while (keys[place] && keys[place] != address)
         place = (place + 1) & mask;
     return place;
 }
@@ -55,14 +56,10 @@ bool GrowTable(Work& work, int size) {
         std::free(slots);
         return false;
     }
-    Work grown;
-    grown.tableKeys = keys;
-    grown.tableSlots = slots;
-    grown.tableSize = size;
     for (int i = 0; i < work.tableSize; i++) {
         if (!work.tableKeys[i])
             continue;
-        int place = AddressPlace(grown, work.tableKeys[i]);
+        int place = AddressPlace(keys, size, work.tableKeys[i]);
         keys[place] = work.tableKeys[i];
         slots[place] = work.tableSlots[i];
     }
@@ -71,8 +68,6 @@ bool GrowTable(Work& work, int size) {
     work.tableKeys = keys;
     work.tableSlots = slots;
     work.tableSize = size;
-    grown.tableKeys = nullptr;
-    grown.tableSlots = nullptr;
     return true;
 }
 
@@ -94,12 +89,12 @@ bool RankTexts(const wchar_t* const* texts, int count, uint64_t* ranks) {
     for (int i = 0; i < count; i++) {
         if (!texts[i])
             return false;
-        int place = AddressPlace(work, texts[i]);
+        int place = AddressPlace(work.tableKeys, work.tableSize, texts[i]);
         if (!work.tableKeys[place]) {
             if ((distinctCount + 1) * 2 > work.tableSize) {
                 if (!GrowTable(work, work.tableSize * 2))
                     return false;
-                place = AddressPlace(work, texts[i]);
+                place = AddressPlace(work.tableKeys, work.tableSize, texts[i]);
             }
             work.tableKeys[place] = texts[i];
             work.tableSlots[place] = distinctCount;
