@@ -1213,6 +1213,30 @@ TEST(SplitExportUnreadable, EndsWithThree) {
     EXPECT_NE(L"", ListFolder(folder));
 }
 
+// The count heading of the index page formats string 4: a translation that asks for other
+// arguments than the built-in text gives way to it, one that asks for the same is used.
+TEST_F(SplitExport, TranslatedCountWithOtherConversionsGivesWayToTheBuiltInText) {
+    const struct {
+        const char* line;
+        const wchar_t* heading;
+    } cases[] = {
+        {"4=%s items %s %s", L"<th>15 \x9879\x76ee(s)"},
+        {"4=%s items", L"<th>15 \x9879\x76ee(s)"},
+        {"4=%-4d items", L"<th>15   items"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(WriteWholeFile(program.File(L"Chronoquaint_lng.ini"),
+                                   std::string("[strings]\r\n") + c.line + "\r\n"));
+        std::wstring folder = output.File((L"translated " + std::to_wstring(++run)).c_str());
+        ExpectCleanRun(Run(L"/shtml " + Quoted(folder) + L" /split"));
+        std::wstring index = Utf16Text(ReadWholeFile(folder + L"\\index.html"));
+        EXPECT_NE(std::wstring::npos, index.find(c.heading)) << WideToUtf8(index);
+        EXPECT_NE(std::wstring::npos, index.find(L"</body></html>"));
+    }
+}
+
 // Plain-text messages: "/plaintext" exports the texts the client shows, in every format, each
 // escaped once by its writer. With CQ_PLAIN_EXPORTS set (a host folder) the files stay there for
 // check-plain-exports.sh, which reads them back with an XML parser, a delimited-text reader and an
