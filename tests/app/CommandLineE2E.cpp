@@ -876,6 +876,28 @@ TEST(CommandLineExportLocked, EndsAfterTheBusyTimeAndSaysSo) {
     }
 }
 
+// Calls without the column that tells incoming from outgoing: the rest is written, and the
+// warning names the database with the column it lacks, ending with exit code 3.
+TEST(CommandLineExportKindColumn, ACallsTableWithoutTypeEndsWithThree) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder profile(L"no type");
+    std::wstring db = profile.File(L"main.db");
+    ASSERT_TRUE(BuildDatabase(db, std::string(kMessagesTableSql) +
+                                      "CREATE TABLE CallMembers (id INTEGER, identity TEXT);"
+                                      "INSERT INTO CallMembers VALUES (1, 'caller marker');"
+                                      "INSERT INTO Messages (id, body_xml, chatmsg_type) VALUES"
+                                      " (2, 'message marker', 3);"));
+    std::wstring out = output.File(L"kinds.tab");
+    ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(profile.Path()));
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(3u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+    EXPECT_NE(std::wstring::npos, run.boxText.find(db + L" (CallMembers.type)")) << WideToUtf8(run.boxText);
+    EXPECT_TRUE(Contains(ReadWholeFile(out), Utf16("message marker")));
+}
+
 } // namespace
 
 // ---- One file per conversation: "/split" beside an export switch ----
