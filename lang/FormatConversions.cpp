@@ -21,8 +21,8 @@ bool IsDigit(wchar_t c) {
 
 // Takes the longest length modifier at text, into length; the units taken.
 int ReadLength(const wchar_t* text, wchar_t (&length)[4]) {
-    static const wchar_t* const kModifiers[] = {L"I64", L"I32", L"hh", L"ll", L"h", L"l", L"L",
-                                                L"I",   L"w",   L"j",  L"z",  L"t"};
+    static const wchar_t* const kModifiers[] = {L"I64", L"I32", L"hh", L"ll", L"h", L"l",
+                                                L"L",   L"I",   L"w",  L"j",  L"z", L"t"};
     for (const wchar_t* modifier : kModifiers) {
         size_t units = wcslen(modifier);
         if (wcsncmp(text, modifier, units) == 0) {

@@ -293,7 +293,8 @@ void ReadDatabase(LogSink& sink, const wchar_t* path) {
         CountUnreadableSource(sink, path);
     } else if (lacking.Length() > 0) {
         TextBuffer named;
-        bool ok = named.Append(path) && named.Append(L" (") && named.Append(lacking.text) && named.Append(L")");
+        bool ok =
+            named.Append(path) && named.Append(L" (") && named.Append(lacking.text) && named.Append(L")");
         CountUnreadableSource(sink, ok ? named.text : path);
         named.Free();
     }

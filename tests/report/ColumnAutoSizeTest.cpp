@@ -161,11 +161,11 @@ int LeastWholeHeaderWidth(HWND list, HWND header, int column, bool withMark) {
     };
     std::vector<COLORREF> reference = band(wide);
     // The title ends where the band turns plain like its far end (the edges' rows left out).
-    auto column_at = [&](const std::vector<COLORREF>& pixels, int x, int y) { return pixels[x * height + y]; };
+    auto at = [&](const std::vector<COLORREF>& pixels, int x, int y) { return pixels[x * height + y]; };
     int drawnEnd = 0;
     for (int x = 0; x < wide - 10; x++) {
         for (int y = 2; y < height - 2; y++) {
-            if (column_at(reference, x, y) != column_at(reference, wide - 10, y)) {
+            if (at(reference, x, y) != at(reference, wide - 10, y)) {
                 drawnEnd = x;
                 break;
             }
@@ -177,7 +177,7 @@ int LeastWholeHeaderWidth(HWND list, HWND header, int column, bool withMark) {
         bool same = true;
         for (int x = 0; x <= drawnEnd && same; x++) {
             for (int y = 2; y < height - 2 && same; y++)
-                same = column_at(drawn, x, y) == column_at(reference, x, y);
+                same = at(drawn, x, y) == at(reference, x, y);
         }
         if (same)
             least = width;
@@ -221,7 +221,8 @@ TEST(ColumnAutoSize, NoColumnHidesItsTitle) {
             LVCOLUMNW column = {};
             column.mask = LVCF_TEXT;
             column.pszText = const_cast<wchar_t*>(c.titles[i]);
-            SendMessageW(window.list, LVM_SETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+            SendMessageW(window.list, LVM_SETCOLUMNW, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&column));
         }
         for (size_t i = 0; i < c.cells.size(); i++) {
             TestRow row = MakeRow(static_cast<int>(i) + 1, c.cells[i].name.c_str(), c.cells[i].note.c_str());
@@ -230,7 +231,8 @@ TEST(ColumnAutoSize, NoColumnHidesItsTitle) {
         view.Refresh(false);
         std::vector<int> expected;
         for (int i = 0; i < 3; i++) {
-            SendMessageW(window.list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(LVSCW_AUTOSIZE, 0));
+            SendMessageW(window.list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
+                         MAKELPARAM(LVSCW_AUTOSIZE, 0));
             int fit = Width(window.list, i);
             if (c.titles[i][0]) {
                 int whole = LeastWholeHeaderWidth(window.list, window.Header(), i, c.images);

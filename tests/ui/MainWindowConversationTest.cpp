@@ -177,8 +177,8 @@ TEST_F(MainWindowConversation, TheRowsThatStayKeepTheirSelection) {
         EXPECT_EQ(Records(w), c.shown);
         EXPECT_EQ(SelectedRecords(w), c.selectedShown);
         EXPECT_EQ(w.main->list.GetSelectedCount(), static_cast<int>(c.selectedShown.size()));
-        EXPECT_EQ(FocusedRecord(w), c.selectedShown.size() == 1 ? c.selectedShown[0]
-                                    : std::wstring(c.focused));
+        EXPECT_EQ(FocusedRecord(w),
+                  c.selectedShown.size() == 1 ? c.selectedShown[0] : std::wstring(c.focused));
         EXPECT_EQ(w.Status(), c.status);
 
         w.Command(IDM_SHOW_ALL_CONVERSATIONS);
