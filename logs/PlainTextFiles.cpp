@@ -1,12 +1,10 @@
 #include "logs/PlainTextFiles.h"
 
-#include <windows.h>
-
-#include <cstdlib>
+#include <cstdint>
 #include <cwchar>
 
 #include "common/TextBuffer.h"
-#include "logs/ExportContent.h"
+#include "logs/PlainTextEntities.h"
 #include "logs/PlainTextMarkup.h"
 #include "logs/PlainTextTags.h"
 
@@ -17,37 +15,105 @@ bool IsNameCharacter(wchar_t c) {
            c == L'-' || c == L':' || c == L'.';
 }
 
+int NameLength(const wchar_t* name, const wchar_t* end) {
+    int length = 0;
+    while (name + length < end && IsNameCharacter(name[length]))
+        length++;
+    return length;
+}
+
 bool StartsWithTag(const wchar_t* text, const wchar_t* end, const wchar_t* lowerName) {
     while (text < end && (*text == L' ' || *text == L'\t' || *text == L'\r' || *text == L'\n'))
         text++;
     if (text >= end || *text != L'<')
         return false;
     text++;
-    int length = 0;
-    while (text + length < end && IsNameCharacter(text[length]))
-        length++;
-    return IsName(text, length, lowerName);
+    return IsName(text, NameLength(text, end), lowerName);
 }
 
-struct FoundNames {
-    TextBuffer* out;
-    int count;
-    bool ok;
-};
-
-void AppendFileName(const ExportFile& file, void* context) {
-    auto* found = static_cast<FoundNames*>(context);
-    if (!file.hasName || !file.name[0] || !found->ok)
-        return;
-    wchar_t name[kFileNameCapacity];
-    int units = MultiByteToWideChar(CP_UTF8, 0, file.name, -1, name, static_cast<int>(kFileNameCapacity));
-    if (units <= 1)
-        return;
+// Appends a name with its references decoded, on a line of its own after the names before it.
+bool AppendName(const wchar_t* name, int length, int& count, TextBuffer& out) {
+    if (length <= 0)
+        return true;
+    int start = out.Length();
+    if (!out.Reserve(start + length + 2))
+        return false;
+    wchar_t* at = out.text + start;
     // One file per line, as the client shows one card per file.
-    if (found->count > 0)
-        found->ok = found->out->Append(L"\r\n", 2);
-    found->ok = found->ok && found->out->Append(name, units - 1);
-    found->count++;
+    if (count > 0) {
+        *at++ = L'\r';
+        *at++ = L'\n';
+    }
+    const wchar_t* end = name + length;
+    for (const wchar_t* c = name; c < end;) {
+        uint32_t code = 0;
+        int used = *c == L'&' ? ReadCharacterReference(c + 1, end, code) : 0;
+        if (!used) {
+            *at++ = *c++;
+            continue;
+        }
+        c += 1 + used;
+        if (code < 0x10000) {
+            *at++ = static_cast<wchar_t>(code);
+        } else {
+            *at++ = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            *at++ = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+    }
+    *at = L'\0';
+    out.length = static_cast<int>(at - out.text);
+    out.lengthTracked = true;
+    count++;
+    return true;
+}
+
+// The names a file message gives, read in one pass over its tags: an object's
+// <OriginalName v="…"/> (or a photo's <meta originalName="…"/>), or the text of each
+// <file …>name</file> of a list. Each tag is read once, so hostile lists (thousands of <file
+// elements that never close) stay linear. -1 when out cannot grow.
+int AppendNamedFiles(const wchar_t* markup, const wchar_t* end, bool uriObject, TextBuffer& out) {
+    TagEnds tagEnds(markup, end);
+    const wchar_t* metaName = nullptr;
+    int metaNameLength = 0;
+    int count = 0;
+    for (const wchar_t* at = markup; at < end; at++) {
+        if (*at != L'<' || at + 1 >= end || !IsNameCharacter(at[1]))
+            continue;
+        const wchar_t* name = at + 1;
+        const wchar_t* close = tagEnds.Find(name);
+        if (!close) {
+            if (tagEnds.failed)
+                return -1;
+            continue;
+        }
+        int nameLength = NameLength(name, close);
+        const wchar_t* attributes = name + nameLength;
+        bool selfClosing = close[-1] == L'/';
+        const wchar_t* attributesEnd = selfClosing && close - 1 >= attributes ? close - 1 : close;
+        const wchar_t* value = nullptr;
+        int valueLength = 0;
+        if (uriObject && IsName(name, nameLength, L"originalname")) {
+            if (FindAttribute(attributes, attributesEnd, L"v", value, valueLength))
+                return AppendName(value, valueLength, count, out) ? count : -1;
+        } else if (uriObject && !metaName && IsName(name, nameLength, L"meta")) {
+            if (FindAttribute(attributes, attributesEnd, L"originalname", value, valueLength) && valueLength > 0) {
+                metaName = value;
+                metaNameLength = valueLength;
+            }
+        } else if (!uriObject && IsName(name, nameLength, L"file") && !selfClosing) {
+            // A name is escaped text: it ends at the next tag, its own end or another's.
+            const wchar_t* text = close + 1;
+            const wchar_t* textEnd = text;
+            while (textEnd < end && *textEnd != L'<')
+                textEnd++;
+            if (!AppendName(text, static_cast<int>(textEnd - text), count, out))
+                return -1;
+        }
+        at = close;
+    }
+    if (metaName && !AppendName(metaName, metaNameLength, count, out))
+        return -1;
+    return count;
 }
 
 void CutTo(TextBuffer& out, int length) {
@@ -97,24 +163,13 @@ int AppendFileMessageNames(const wchar_t* markup, int length, TextBuffer& out) {
     bool uriObject = StartsWithTag(markup, end, L"uriobject");
     if (!uriObject && !StartsWithTag(markup, end, L"files"))
         return 0;
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, markup, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return 0;
-    auto* utf8 = static_cast<char*>(std::malloc(static_cast<size_t>(bytes) + 1));
-    if (!utf8)
-        return -1;
-    WideCharToMultiByte(CP_UTF8, 0, markup, length, utf8, bytes, nullptr, nullptr);
-    utf8[bytes] = 0;
     int start = out.Length();
-    FoundNames found = {&out, 0, true};
-    ForEachExportFile(utf8, AppendFileName, &found);
-    std::free(utf8);
-    if (!found.ok)
-        return -1;
-    if (found.count == 0) {
+    int count = AppendNamedFiles(markup, end, uriObject, out);
+    if (count < 0) {
         CutTo(out, start);
-        if (uriObject)
-            return AppendTitleName(markup, end, out);
+        return -1;
     }
-    return found.count;
+    if (count == 0 && uriObject)
+        return AppendTitleName(markup, end, out);
+    return count;
 }

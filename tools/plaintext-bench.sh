@@ -9,6 +9,7 @@
 #   CQ_BENCH_UNITS     UTF-16 units per message (default 32,700)
 #   CQ_BENCH_COMPARE   another Chronoquaint.exe run in the same turns (for before/after figures)
 #   CQ_BENCH_PROGRAM   the executable to time instead of the build's
+#   CQ_BENCH_KINDS     the kinds of text to time (default: all of them)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -51,6 +52,9 @@ bodies = {
     # Comments, sections and end tags of text that is not shown, all left open.
     "unclosed-comments": lambda: repeat("<!-- <![CDATA[ <style> <script> &amp &#x "),
     "nested": nested,
+    # File messages whose elements never close.
+    "unclosed-files": lambda: "<files>" + repeat('<file size="1">a <file ')[7:],
+    "unclosed-uriobject": lambda: "<URIObject>" + repeat("<meta <OriginalName <Title>")[11:],
     # Well-formed HTML as the newer client writes it: the renderer's ordinary work.
     "html": lambda: repeat('<p>Hello <at id="8:x">Jane</at>, see <a href="https://example.org/?a=1&amp;b=2">'
                            'this</a>&nbsp;&hellip;</p><div><ss type="heart"/><br></div>'),
@@ -58,9 +62,10 @@ bodies = {
 db = sqlite3.connect(path)
 body = bodies[kind]()
 assert len(body.encode("utf-16-le")) == 2 * units
-# Every text different, as a history's are: the program renders each distinct text once.
+# Every text different, as a history's are: the program renders each distinct text once. The
+# number goes at the end, where it leaves a file message one.
 def numbered(i):
-    return "%d " % i + body[len("%d " % i):]
+    return body[:units - len(" %d" % i)] + " %d" % i
 db.executemany("INSERT INTO Messages (id, chatname, author, from_dispname, timestamp, chatmsg_type, body_xml,"
                " type, is_permanent) VALUES (?, '#bench/$chat', 'bench.user', 'Bench User', ?, 3, ?, 61, 1)",
                ((i, 1500000000 + i, numbered(i)) for i in range(1, count + 1)))
@@ -118,11 +123,11 @@ programs=("$program")
 if [ -n "$compare" ]; then
     programs+=("$compare")
 fi
-for kind in unclosed-tags unclosed-quotes unclosed-comments nested html; do
+for kind in ${CQ_BENCH_KINDS:-unclosed-tags unclosed-quotes unclosed-comments unclosed-files unclosed-uriobject nested html}; do
     folder="$(make_profile "$kind" "$messages")"
     bench_profile "$kind, $messages messages of $units units" "$folder" "${programs[@]}"
 done
-if [ "$messages" -lt 1000 ]; then
+if [ "$messages" -lt 1000 ] && [ -z "${CQ_BENCH_KINDS:-}" ]; then
     folder="$(make_profile unclosed-tags 1000)"
     bench_profile "unclosed-tags, 1000 messages of $units units" "$folder" "${programs[@]}"
 fi

@@ -162,6 +162,13 @@ TEST(PlainText, WhatTheMarkupMeansIsKept) {
          L"a & b.mp4"},
         {L"<URIObject uri=\"u\"><Title>Title: </Title>To view this file, go to: u</URIObject>",
          L"Title: To view this file, go to: u"},
+        // Lists whose elements never close, and names that the old reader took to the end.
+        {L"<files><file size=\"1\">a.txt<file size=\"2\">b&amp;c.txt</file></files>", L"a.txt\r\nb&c.txt"},
+        {L"<files><file>a.txt", L"a.txt"},
+        {L"<files><file <file>x", L"x"},
+        {L"<URIObject><meta type=\"photo\" originalName=\"one.jpg\"/><meta originalName=\"two.jpg\"/></URIObject>",
+         L"one.jpg"},
+        {L"<uriobject><originalname v=\"lower.txt\"/></uriobject>", L"lower.txt"},
         // A title beside a name: the name, as before.
         {L"<URIObject><Title>Title: t.mp4</Title><OriginalName v=\"n.mp4\"/></URIObject>", L"n.mp4"},
     };
