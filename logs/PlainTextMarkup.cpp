@@ -89,10 +89,12 @@ struct PlainWriter {
             afterCr = false;
             return;
         }
+        // Spaces and line breaks between blocks are no text of either, as a page shows them.
+        if (breakPending && (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'))
+            return;
         if (c == L'\r' || c == L'\n') {
             Break();
             afterCr = c == L'\r';
-            breakPending = false;
             return;
         }
         FlushBreak();
@@ -108,6 +110,17 @@ struct PlainWriter {
         code -= 0x10000;
         Put(static_cast<wchar_t>(0xD800 + (code >> 10)));
         Put(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
+    }
+
+    // A space that a reference wrote (&nbsp;) is text even between blocks.
+    void PutReferenced(uint32_t code) {
+        if (code == L' ') {
+            FlushBreak();
+            afterCr = false;
+            Raw(L' ');
+            return;
+        }
+        PutCode(code);
     }
 
     // An attribute's value with its references decoded.
@@ -318,7 +331,7 @@ struct Renderer {
             if (*at == L'&') {
                 uint32_t code = 0;
                 if (int used = ReadCharacterReference(at + 1, end, code)) {
-                    writer.PutCode(code);
+                    writer.PutReferenced(code);
                     at += 1 + used;
                     continue;
                 }

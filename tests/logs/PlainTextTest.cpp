@@ -191,6 +191,9 @@ TEST(PlainText, HtmlReadsAsThePageShowsIt) {
         {L"<P>Upper</P><DIV>case</DIV>", L"Upper\r\ncase"},
         {L"<p></p><p>&nbsp;</p><div><div>deep</div></div>", L" \r\ndeep"},
         {L"<p>line</p>\n<p>next</p>", L"line\r\nnext"},
+        {L"<div>\n  <p>one</p> <p>two</p>\r\n</div>\n", L"one\r\ntwo"},
+        {L"<p>one</p>\n\n<p>two</p>", L"one\r\ntwo"},
+        {L"<p>one</p><p>&nbsp;</p><p>two</p>", L"one\r\n \r\ntwo"},
         {L"<p><b>bold</b> <i>it</i> <span style=\"color:red\">red</span></p>", L"bold it red"},
         {L"<p>Hi <at id=\"8:live:.cid.1\">Jane Doe</at>!</p>", L"Hi Jane Doe!"},
         {L"<p>see <a href=\"https://example.org\" rel=\"noreferrer noopener\" target=\"_blank\" "
