@@ -236,7 +236,8 @@ struct Renderer {
         emoticon.open = false;
     }
 
-    // The tag from at ("<") to close (">"); returns where reading goes on.
+    // The tag whose name starts at name and that close (its ">") ends; returns where reading
+    // goes on.
     const wchar_t* OnTag(const wchar_t* name, bool closing, const wchar_t* close) {
         int nameLength = 0;
         while (name + nameLength < close && IsNameCharacter(name[nameLength]))
@@ -251,6 +252,7 @@ struct Renderer {
             writer.breakPending = true;
             break;
         case kLineBreakTag:
+            writer.FlushBreak();
             writer.Break();
             writer.breakPending = false;
             writer.afterCr = false;

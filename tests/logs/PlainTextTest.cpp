@@ -187,6 +187,7 @@ TEST(PlainText, HtmlReadsAsThePageShowsIt) {
         {L"a<br>b<br/>c<BR />d", L"a\r\nb\r\nc\r\nd"},
         {L"a<br><br>b", L"a\r\n\r\nb"},
         {L"<p>a<br></p><p>b</p>", L"a\r\nb"},
+        {L"<p>a</p><br><p>b</p>", L"a\r\n\r\nb"},
         {L"<ul><li>one</li><li>two</li></ul>after", L"one\r\ntwo\r\nafter"},
         {L"<P>Upper</P><DIV>case</DIV>", L"Upper\r\ncase"},
         {L"<p></p><p>&nbsp;</p><div><div>deep</div></div>", L" \r\ndeep"},
