@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/ArgumentList.h"
+#include "app/PlainTextSwitch.h"
 #include "app/Utf8Switch.h"
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
@@ -19,9 +20,6 @@
 #include "ui/WaitCursor.h"
 
 namespace {
-
-// Exports chat texts as the client shows them, whatever the configuration says.
-const wchar_t kPlainTextSwitch[] = L"/plaintext";
 
 struct ExportSwitch {
     const wchar_t* text;
@@ -40,7 +38,7 @@ const ExportSwitch kExportSwitches[] = {
 
 // The program's switches that are not export switches.
 const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
-                                         kSplitSwitch, kPlainTextSwitch, kUtf8Switch};
+                                         kSplitSwitch, kPlainTextSwitch, kMarkupSwitch, kUtf8Switch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
@@ -113,8 +111,10 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     }
 
     LoadSaveSettings(window, false);
-    if (arguments.FindArgument(kPlainTextSwitch) >= 0 && window.options)
-        window.options->showPlainText = 1;
+    // The settings applied the line's "/plaintext" or "/markup" when these are the program's
+    // arguments; the export follows the line it was given.
+    if (window.options)
+        ApplyPlainTextChoice(arguments, *window.options);
     // Writing over a file that the load reads would destroy the client's history.
     if (IsHistorySourceFile(path, window.options ? window.options->logsFolder : L"")) {
         ShowErrorMessage(ERROR_ACCESS_DENIED, nullptr);

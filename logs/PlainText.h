@@ -1,6 +1,7 @@
-// The text the client shows for a chat message's stored markup: tags go and their text stays,
-// character references and the five named entities are decoded, a file message gives its file
-// names, and every line break becomes CR LF. Pure functions over UTF-16 texts.
+// The text a reader sees in a chat message's stored markup, the old client's and the HTML of newer
+// ones: tags go and their text stays, paragraphs and breaks become lines, links keep an address
+// that their text does not show, references are decoded, a file message gives its file names, and
+// every line break becomes CR LF. Pure functions over UTF-16 texts, linear in their length.
 #pragma once
 
 struct TextBuffer;

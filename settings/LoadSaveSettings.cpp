@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "app/ArgumentList.h"
+#include "app/PlainTextSwitch.h"
 #include "common/BoundedText.h"
 #include "logs/ProfileLocator.h"
 #include "ui/MainWindow.h"
@@ -47,9 +48,12 @@ static void ExchangeOptions(ConfigFile& config, Options& options) {
     config.ExchangeBool(L"ShowChatMessages", options.showChatMessages, 1);
     config.ExchangeBool(L"ShowSendFiles", options.showSendFiles, 1);
     config.ExchangeBool(L"ShowRecvFiles", options.showRecvFiles, 1);
+    // A switch chose the option for this run only: the file keeps what it held.
+    int32_t& plainText =
+        config.saving && options.savedPlainText >= 0 ? options.savedPlainText : options.showPlainText;
     // Written only when on: a configuration saved with the option off stays as it always was.
-    if (!config.saving || options.showPlainText)
-        config.ExchangeBool(L"ShowPlainText", options.showPlainText, 0);
+    if (!config.saving || plainText)
+        config.ExchangeBool(L"ShowPlainText", plainText, 0);
 }
 
 static void ExchangeWindowPos(ConfigFile& config, MainWindow& window) {
@@ -66,6 +70,12 @@ static void ExchangeWindowPos(ConfigFile& config, MainWindow& window) {
     config.ExchangeBytes(L"WinPos", &window.placement, sizeof(WINDOWPLACEMENT));
     if (!config.saving)
         ApplyWindowPos(window);
+}
+
+// After the configuration, which the line's choice overrides for this run.
+static void ApplyPlainTextArgument(Options& options) {
+    if (const ArgumentList* arguments = GetProgramArguments())
+        ApplyPlainTextChoice(*arguments, options);
 }
 
 static void ApplyLogsFolderArgument(Options& options) {
@@ -87,14 +97,19 @@ void LoadSaveSettings(MainWindow& window, bool saving, const wchar_t* path) {
     Options& options = *window.options;
     if (!saving)
         FindNewestProfile(options.logsFolder);
-    if (window.noSaveLoad)
+    if (window.noSaveLoad) {
+        if (!saving)
+            ApplyPlainTextArgument(options);
         return;
+    }
     if (path) {
         ConfigFile config(saving, path);
         ExchangeOptions(config, options);
         ExchangeWindowPos(config, window);
         window.list.ExchangeColumnSettings(config);
     }
-    if (!saving)
+    if (!saving) {
         ApplyLogsFolderArgument(options);
+        ApplyPlainTextArgument(options);
+    }
 }

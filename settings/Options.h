@@ -24,6 +24,9 @@ struct Options {
     int32_t showRecvFiles = 1;
     // Chat texts as the client shows them instead of its stored markup.
     int32_t showPlainText = 0;
+    // While "/plaintext" or "/markup" chose showPlainText for this run: the configuration's own
+    // value, which a save writes back; -1 otherwise (and once the user switches the option).
+    int32_t savedPlainText = -1;
 };
 
 // True when entries of the action type (1 to 5) are shown; false for any other type.

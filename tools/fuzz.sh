@@ -31,3 +31,16 @@ cp -n "$root"/tests/fuzz/archive-seeds/* "$out/archive-corpus/" 2>/dev/null || t
     { tail -60 "$out/archive-fuzz.log"; exit 1; }
 tail -n 12 "$out/archive-fuzz.log"
 echo "fuzz: export reader, no findings in ${seconds} s"
+
+# The plain text of chat markup and HTML.
+mkdir -p "$out/plain-corpus"
+clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -I"$root" "$root/tests/fuzz/PlainTextFuzz.cpp" "$root/logs/PlainText.cpp" "$root/logs/PlainTextMarkup.cpp" \
+    "$root/logs/PlainTextTags.cpp" "$root/logs/PlainTextEntities.cpp" "$root/logs/PlainTextFiles.cpp" \
+    "$root/common/TextBuffer.cpp" "$root/common/GrowArray.cpp" -o "$out/plain-text-fuzz"
+cp -n "$root"/tests/fuzz/plain-seeds/* "$out/plain-corpus/" 2>/dev/null || true
+"$out/plain-text-fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 -print_final_stats=1 \
+    -artifact_prefix="$out/" "$out/plain-corpus" >"$out/plain-fuzz.log" 2>&1 ||
+    { tail -60 "$out/plain-fuzz.log"; exit 1; }
+tail -n 12 "$out/plain-fuzz.log"
+echo "fuzz: plain text, no findings in ${seconds} s"

@@ -122,7 +122,7 @@ fi
 # Host paths after the switches that take a file or folder become Windows paths; the program's own
 # switches stay as they are, so that it can refuse one given where a file name belongs.
 path_switches="/stext /stab /stabular /scomma /shtml /sverhtml /sxml /logsfolder"
-other_switches="/nosaveload /savelangfile /deleteregkey /utf8 /split /plaintext"
+other_switches="/nosaveload /savelangfile /deleteregkey /utf8 /split /plaintext /markup"
 args=()
 takes_path=0
 for arg in "$@"; do

@@ -166,6 +166,44 @@ probe menu v >/dev/null
 shot 16-plain-text-view-menu
 xdotool key Escape Escape
 stop
+# The HTML that newer clients write, as plain text: one message of that kind added for this step
+# (the demo profile's main.db holds the old client's markup only), found and shown in Properties.
+html_message() {
+    python3 - "$profile/main.db" "$1" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+if sys.argv[2] == "add":
+    chat, author, name, when = db.execute("SELECT chatname, author, from_dispname, timestamp FROM Messages"
+                                          " WHERE chatmsg_type = 3 ORDER BY id DESC LIMIT 1").fetchone()
+    db.execute("INSERT INTO Messages (id, chatname, author, from_dispname, timestamp, chatmsg_type, body_xml,"
+               " type, is_permanent) VALUES (1000000, ?, ?, ?, ?, 3, ?, 61, 1)", (chat, author, name, when + 60,
+               '<blockquote itemtype="http://schema.skype.com/Reply" itemid="1700000000123"><b>Jane</b>'
+               '<p>Friday?</p></blockquote><p>Hi <at id="8:live:.cid.1">Sam</at>, the plan for Friday:</p>'
+               '<ul><li>meet at 9&nbsp;am</li><li>bring the &quot;caf&eacute;&quot; list</li></ul><p>See '
+               '<a href="https://example.org/?a=1&amp;b=2" target="_blank">this link</a> &hellip; '
+               '<span style="color:red">thanks</span> <ss type="heart"/></p><style>p{color:red}</style>'))
+else:
+    db.execute("DELETE FROM Messages WHERE id = 1000000")
+db.commit()
+PY
+}
+html_message add
+start
+activate
+xdotool mousemove "$rx" "$ry" click 1
+sleep 0.3
+xdotool key ctrl+f
+sleep 0.5
+xdotool type --delay 30 "the plan for Friday"
+xdotool key Return
+sleep 0.3
+xdotool key Escape
+sleep 0.3
+xdotool key alt+Return
+shot 16b-plain-text-html-properties
+xdotool key Escape
+stop
+html_message remove
 rm -f "$app/Chronoquaint.cfg"
 # The English translation of lang/english/, as CQ_LANG=en runs it (English locale too): the View
 # menu, the column settings, a row's properties, the folder dialog, the context menu and the save

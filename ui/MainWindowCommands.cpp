@@ -77,6 +77,8 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
     }
     if (command == IDM_SHOW_PLAIN_TEXT && options) {
         Invert(options->showPlainText);
+        // The user's own choice is stored, even where a switch chose the option for this run.
+        options->savedPlainText = -1;
         UpdateCommandStates();
         // Rows sorted by their chat texts take the order of the texts now shown.
         if ((list.sortCode & kSortColumnMask) == kChatMessageColumn)

@@ -1345,11 +1345,48 @@ TEST(CommandLinePlainText, TheConfigurationKeyAppliesAndTheSwitchNeedsNoValue) {
     EXPECT_EQ(config, ReadWholeFile(program.File(L"Chronoquaint.cfg")));
 
     // After an export switch it is a switch, not a file name.
-    ProgramRun refused =
-        program.Run(L"/stext /plaintext /logsfolder " + Quoted(profile.Path()), output.Path().c_str());
-    EXPECT_EQ(2u, refused.exitCode);
-    EXPECT_EQ(1, refused.messageBoxes);
+    for (const wchar_t* switchText : {L"/plaintext", L"/MARKUP"}) {
+        ProgramRun refused = program.Run(L"/stext " + std::wstring(switchText) + L" /logsfolder " +
+                                             Quoted(profile.Path()),
+                                         output.Path().c_str());
+        EXPECT_EQ(2u, refused.exitCode);
+        EXPECT_EQ(1, refused.messageBoxes);
+    }
     EXPECT_EQ(L"key.tab", ListFolder(output.Path()));
+}
+
+// "/markup" gives the stored markup back whatever the configuration says; of "/plaintext" and
+// "/markup" the later one counts; the configuration stays as it was.
+TEST(CommandLinePlainText, MarkupExportsTheStoredTextsWhateverTheKeySays) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder profile{L"plain profile"};
+    ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kMarkupSql));
+    TestFolder output{L"plain out"};
+    const struct {
+        const char* config;
+        const wchar_t* switches;
+        bool plain;
+    } cases[] = {
+        {"[General]\r\nShowPlainText=1\r\n", L"/markup", false},
+        {"[General]\r\nShowPlainText=1\r\n", L"/Markup /plaintext", true},
+        {"[General]\r\nShowPlainText=1\r\n", L"/plaintext /markup", false},
+        {"[General]\r\nShowPlainText=1\r\n", L"", true},
+        {"[General]\r\nShowGridLines=1\r\n", L"/markup", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.switches));
+        ASSERT_TRUE(WriteWholeFile(program.File(L"Chronoquaint.cfg"), c.config));
+        std::wstring path = output.File(L"out.tab");
+        ProgramRun run = program.Run(std::wstring(c.switches) + L" /stab " + Quoted(path) + L" /logsfolder " +
+                                     Quoted(profile.Path()));
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(0, run.messageBoxes) << WideToUtf8(run.boxText);
+        std::string written = ReadWholeFile(path);
+        EXPECT_EQ(c.plain, Contains(written, Utf16("plan & notes.pdf")));
+        EXPECT_EQ(!c.plain, Contains(written, Utf16("raw_pre")));
+        EXPECT_EQ(c.config, ReadWholeFile(program.File(L"Chronoquaint.cfg")));
+    }
 }
 
 } // namespace

@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ET
 from html.parser import HTMLParser
 
 folder, canonical = sys.argv[1], sys.argv[2]
-wanted = ["let's go & see <b>\r\nline two ;)", "plan & notes.pdf", "caf\u00e9 the place"]
+wanted = ["let's go & see <b>\r\nline two ;)", "plan & notes.pdf", "caf\u00e9 the place (https://example.org/?a=1&b=2)"]
 
 def xml_cells(path):
     return [child.text or "" for item in ET.parse(path).getroot() for child in item]

@@ -108,18 +108,150 @@ TEST(PlainText, WhatCannotBeReadStaysAsItIs) {
         {L"tail <b unterminated", L"tail <b unterminated"},
         {L"<b>bold</b", L"bold</b"},
         {L"</>", L"</>"},
-        {L"<a href=\"x>y\">link</a>", L"link"},
+        {L"<a href=\"x>y\">x&gt;y</a>", L"x>y"},
         {L"<a href=\"unclosed>link</a>", L"<a href=\"unclosed>link"},
         {L"AT&T & co", L"AT&T & co"},
         {L"&amp", L"&amp"},
-        {L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;",
-         L"&bogus; &nbsp; &#; &#x; &#0; &#xD800; &#x110000; &#12a;"},
+        {L"&bogus; &NBSP; &nbsp &#; &#x; &#0; &#xD800; &#x110000; &#12a; &verylongname;",
+         L"&bogus; &NBSP; &nbsp &#; &#x; &#0; &#xD800; &#x110000; &#12a; &verylongname;"},
+        // Never closed: a comment, a section, a quoted value, a style element. Nothing is lost.
+        {L"a <!-- b", L"a <!-- b"},
+        {L"a <![CDATA[ b", L"a <![CDATA[ b"},
+        {L"<u title='open <b title=\"a>b\">t</b>", L"<u title='open t"},
+        {L"<style>p { color: red }", L"p { color: red }"},
+        // A quote opens a value only after "=": an apostrophe in an unquoted value is text.
+        {L"<a title=it's href=x>it's</a> ok", L"it's (x) ok"},
         {L"&#1234567890;", L"&#1234567890;"},
         {L"&&amp;", L"&&"},
         {L"\x54C8\x54C8 &lt;3 \xD83D\xDE02", L"\x54C8\x54C8 <3 \xD83D\xDE02"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.plain, Plain(c.markup)) << Narrow(c.markup);
+}
+
+// What a reader of a plain text needs that the markup only shows: a link's address, an emoticon
+// without text, a non-breaking space, a section's text, the name of a file known by its title.
+TEST(PlainText, WhatTheMarkupMeansIsKept) {
+    const struct {
+        const wchar_t* markup;
+        const wchar_t* plain;
+    } cases[] = {
+        {L"see <a href=\"https://example.org/?a=1&amp;b=2\">this link</a>",
+         L"see this link (https://example.org/?a=1&b=2)"},
+        {L"<a href=\"https://example.org/\">https://example.org/</a>", L"https://example.org/"},
+        {L"<a href=\"http://www.example.org\">www.example.org</a>", L"www.example.org"},
+        {L"<a href=\"https://example.org/\">https://example.org</a>", L"https://example.org"},
+        {L"<a href=\"mailto:jane@example.org\">jane@example.org</a>", L"jane@example.org"},
+        {L"<a href=\"https://example.org\"></a>", L"https://example.org"},
+        {L"<a href=\"https://a\nb\">text</a>", L"text (https://ab)"},
+        {L"<a name=\"top\">anchor</a>", L"anchor"},
+        // A link left open ends with the text; a link opened inside another ends that one.
+        {L"<a href=\"x\">one<a href=\"y\">two</a>", L"one (x)two (y)"},
+        {L"<a href=\"x\">open", L"open (x)"},
+        {L"I <ss type=\"heart\"/> you", L"I (heart) you"},
+        {L"<ss type=\"heart\"></ss>", L"(heart)"},
+        {L"<ss type=\"smile\">:)</ss>", L":)"},
+        {L"<ss type=\"\"/>x", L"x"},
+        {L"a&nbsp;b", L"a b"},
+        {L"<![CDATA[raw <b>]]>", L"raw <b>"},
+        {L"x<![CDATA[]]>y", L"xy"},
+        {L"<URIObject type=\"Video.1/Message.1\" uri=\"https://x/1\"><Title>Title: holiday.mp4</Title></URIObject>",
+         L"holiday.mp4"},
+        {L"<URIObject uri=\"u\"><Title>Title: a &amp; b.mp4</Title><Description>Description: "
+         L"x</Description></URIObject>",
+         L"a & b.mp4"},
+        {L"<URIObject uri=\"u\"><Title>Title: </Title>To view this file, go to: u</URIObject>",
+         L"Title: To view this file, go to: u"},
+        // Lists whose elements never close, and names that the old reader took to the end.
+        {L"<files><file size=\"1\">a.txt<file size=\"2\">b&amp;c.txt</file></files>", L"a.txt\r\nb&c.txt"},
+        {L"<files><file>a.txt", L"a.txt"},
+        {L"<files><file <file>x", L"x"},
+        {L"<URIObject><meta type=\"photo\" originalName=\"one.jpg\"/><meta originalName=\"two.jpg\"/></URIObject>",
+         L"one.jpg"},
+        {L"<uriobject><originalname v=\"lower.txt\"/></uriobject>", L"lower.txt"},
+        // A title beside a name: the name, as before.
+        {L"<URIObject><Title>Title: t.mp4</Title><OriginalName v=\"n.mp4\"/></URIObject>", L"n.mp4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plain, Plain(c.markup)) << Narrow(c.markup);
+}
+
+// The HTML of newer clients read as a page shows it; the old markup's rules hold in it too.
+TEST(PlainText, HtmlReadsAsThePageShowsIt) {
+    const struct {
+        const wchar_t* markup;
+        const wchar_t* plain;
+    } cases[] = {
+        {L"<p>Hello</p><p>World</p>", L"Hello\r\nWorld"},
+        {L"<div>one</div>two<div>three</div>", L"one\r\ntwo\r\nthree"},
+        {L"a<br>b<br/>c<BR />d", L"a\r\nb\r\nc\r\nd"},
+        {L"a<br><br>b", L"a\r\n\r\nb"},
+        {L"<p>a<br></p><p>b</p>", L"a\r\nb"},
+        {L"<p>a</p><br><p>b</p>", L"a\r\n\r\nb"},
+        {L"<ul><li>one</li><li>two</li></ul>after", L"one\r\ntwo\r\nafter"},
+        {L"<P>Upper</P><DIV>case</DIV>", L"Upper\r\ncase"},
+        {L"<p></p><p>&nbsp;</p><div><div>deep</div></div>", L" \r\ndeep"},
+        {L"<p>line</p>\n<p>next</p>", L"line\r\nnext"},
+        {L"<div>\n  <p>one</p> <p>two</p>\r\n</div>\n", L"one\r\ntwo"},
+        {L"<p>one</p>\n\n<p>two</p>", L"one\r\ntwo"},
+        {L"<p>one</p><p>&nbsp;</p><p>two</p>", L"one\r\n \r\ntwo"},
+        {L"<p><b>bold</b> <i>it</i> <span style=\"color:red\">red</span></p>", L"bold it red"},
+        {L"<p>Hi <at id=\"8:live:.cid.1\">Jane Doe</at>!</p>", L"Hi Jane Doe!"},
+        {L"<p>see <a href=\"https://example.org\" rel=\"noreferrer noopener\" target=\"_blank\" "
+         L"title=\"https://example.org\">https://example.org</a></p>",
+         L"see https://example.org"},
+        {L"<p><a href=\"https://example.org/doc\">the doc</a></p>", L"the doc (https://example.org/doc)"},
+        {L"&copy; &eacute;&Eacute; &times;&divide; &yuml; &hellip; &mdash;&ndash; &lsquo;&rsquo;&ldquo;&rdquo; "
+         L"&euro; &trade; &bull; &#x1F600; &#233;",
+         L"\x00A9 \x00E9\x00C9 \x00D7\x00F7 \x00FF \x2026 \x2014\x2013 \x2018\x2019\x201C\x201D \x20AC \x2122 "
+         L"\x2022 \xD83D\xDE00 \x00E9"},
+        {L"<p>a<img src=\"https://x/v1/objects/0-a/views/imgo\" itemtype=\"http://schema.skype.com/AMSImage\">b</p>",
+         L"ab"},
+        {L"ok <img itemtype=\"http://schema.skype.com/Emoji\" alt=\"\xD83D\xDE00\" src=\"e.png\">",
+         L"ok \xD83D\xDE00"},
+        // A reply's quoted copy, then the reply on a line of its own.
+        {L"<blockquote itemtype=\"http://schema.skype.com/Reply\" itemid=\"1700000000123\"><b>Jane</b>"
+         L"<p>the question</p></blockquote><p>the answer</p>",
+         L"Jane\r\nthe question\r\nthe answer"},
+        {L"<style>p { color: red }</style><p>text</p><script>alert(\"<p>\")</script>!", L"text\r\n!"},
+        {L"a<!-- hidden <b> -->b<!---->c", L"abc"},
+        {L"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>x</p></body></html>", L"x"},
+        {L"<?xml version=\"1.0\"?><p>x</p>", L"x"},
+        {L"<p title=unquoted class=x>t</p>", L"t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plain, Plain(c.markup)) << Narrow(c.markup);
+}
+
+// Long and deeply nested texts come out whole; how fast is what tools/plaintext-bench.sh shows.
+TEST(PlainText, LongAndNestedTextsComeOutWhole) {
+    auto nested = [](const wchar_t* open, const wchar_t* close) {
+        std::wstring markup;
+        for (int i = 0; i < 1000; i++)
+            markup += open;
+        markup += L"x";
+        for (int i = 0; i < 1000; i++)
+            markup += close;
+        return markup;
+    };
+    const struct {
+        const wchar_t* open;
+        const wchar_t* close;
+        std::wstring plain;
+    } cases[] = {
+        {L"<b>", L"</b>", L"x"},
+        {L"<blockquote>", L"</blockquote>", L"x"},
+        {L"<span style=\"a:b\">", L"</span>", L"x"},
+        // Each link opened ends the one before it, which has no text and so shows its address.
+        {L"<a href=\"h\">", L"</a>", std::wstring(999, L'h') + L"x (h)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plain, Plain(nested(c.open, c.close))) << Narrow(c.open);
+    // A text of 32,767 units of tags that never close stays as it is, pairs and all.
+    std::wstring hostile;
+    while (hostile.size() + 13 <= 32767)
+        hostile += L"<a </a <!a \xD83D\xDE02";
+    EXPECT_EQ(hostile, Plain(hostile));
 }
 
 TEST(PlainText, OnlyMarkupOrLineBreaksNeedRendering) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,54 @@ TEST_F(PlainTextWindow, TheOptionIsKeptInTheConfiguration) {
     }
     saved = ReadWholeFile(ConfigFilePath());
     EXPECT_EQ(std::string::npos, saved.find("ShowPlainText")) << saved;
+}
+
+// "/plaintext" and "/markup" choose what the window shows for the run; the stored option stays as
+// it was, until the user switches the option, whose choice is then stored.
+TEST_F(PlainTextWindow, TheSwitchesChooseForTheRunAndKeepTheStoredOption) {
+    const struct {
+        const char* config;
+        const wchar_t* switches;
+        int toggles;
+        bool shown;      // after the toggles
+        bool storedOn;   // ShowPlainText=1 in the file saved at the end
+    } cases[] = {
+        {"", L"/plaintext", 0, true, false},
+        {"[General]\r\nShowPlainText=1\r\n", L"/markup", 0, false, true},
+        {"", L"/markup /PlainText", 0, true, false},
+        {"", L"/plaintext", 1, false, false},
+        {"", L"/plaintext", 2, true, true},
+        {"[General]\r\nShowPlainText=1\r\n", L"/markup", 1, true, true},
+        {"[General]\r\nShowPlainText=1\r\n", L"/markup", 2, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.config) + " " + std::to_string(c.toggles));
+        DeleteConfigFile();
+        if (c.config[0]) {
+            HANDLE file = CreateFileW(ConfigFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file);
+            DWORD written = 0;
+            WriteFile(file, c.config, static_cast<DWORD>(strlen(c.config)), &written, nullptr);
+            CloseHandle(file);
+        }
+        {
+            OpenWindow w(std::wstring(c.switches) + L" " + Arguments());
+            ASSERT_EQ(3, w.Rows());
+            for (int i = 0; i < c.toggles; i++)
+                w.Command(IDM_SHOW_PLAIN_TEXT);
+            EXPECT_EQ(c.shown, w.MenuChecked(IDM_SHOW_PLAIN_TEXT));
+            EXPECT_EQ(c.shown, w.Cell(0, kChatMessageColumn) == kZebraCell);
+        }
+        std::string saved = ReadWholeFile(ConfigFilePath());
+        EXPECT_EQ(c.storedOn, saved.find("ShowPlainText=1\r\n") != std::string::npos) << saved;
+    }
+    // Without the configuration (and so without "/logsfolder") the switch still counts.
+    DeleteConfigFile();
+    {
+        OpenWindow w(L"/nosaveload /plaintext");
+        EXPECT_TRUE(w.MenuChecked(IDM_SHOW_PLAIN_TEXT));
+    }
+    EXPECT_EQ("", ReadWholeFile(ConfigFilePath()));
 }
 
 } // namespace
