@@ -39,6 +39,7 @@ void ApplyConversation(MainWindow& window, int record) {
     LogListView& list = window.list;
     ShowWaitCursor();
     list.Refresh(true);
+    ReapplySearch(window);
     for (int row = 0; record >= 0 && row < list.rowOrder.count; row++) {
         if (list.rowOrder.rows[row] == record) {
             list.SetRowState(-1, 0, LVIS_SELECTED);
