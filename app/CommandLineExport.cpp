@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/ArgumentList.h"
+#include "app/CommandLineQuery.h"
 #include "app/Utf8Switch.h"
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
@@ -40,7 +41,8 @@ const ExportSwitch kExportSwitches[] = {
 
 // The program's switches that are not export switches.
 const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
-                                         kSplitSwitch, kPlainTextSwitch, kUtf8Switch};
+                                         kSplitSwitch, kPlainTextSwitch, kUtf8Switch, kQuerySwitch,
+                                         kQueryFileSwitch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
@@ -121,6 +123,19 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
         return kExitExportFailed;
     }
 
+    // A query that cannot be read, or names a date that is none, writes nothing.
+    TextBuffer queryText;
+    QueryArgument query = ReadQueryArgument(arguments, queryText);
+    if (query == QueryArgument::Failed) {
+        ShowErrorMessage(GetLastError(), nullptr);
+        queryText.Free();
+        return kExitExportFailed;
+    }
+    if (query == QueryArgument::Given && !CheckQueryText(queryText)) {
+        queryText.Free();
+        return kExitExportFailed;
+    }
+
     StringList unreadable;
     window.list.sink.unreadableSources = &unreadable;
     ShowWaitCursor();
@@ -130,6 +145,14 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     window.list.sink.unreadableSources = nullptr;
     // Every reader counts what it could not read; not every one names it.
     bool complete = window.list.sink.lockedFileCount == 0;
+    if (query == QueryArgument::Given &&
+        !KeepQueryMatches(window.list, queryText, window.options && window.options->showTimeInGMT)) {
+        queryText.Free();
+        window.list.ReleaseItems();
+        ShowErrorMessage(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+        return kExitExportFailed;
+    }
+    queryText.Free();
 
     // What could be read is written; then the sources that could not be read are named.
     int written = HasSplitSwitch(arguments, pathPosition)
