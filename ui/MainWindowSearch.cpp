@@ -41,6 +41,16 @@ int PlainTextOption(MainWindow& window) {
     return window.options ? window.options->showPlainText : 0;
 }
 
+// A box of blanks asks for nothing; anything else (a lone "-" too) is a query the status names.
+bool IsBlankQuery(const TextBuffer& text) {
+    for (int i = 0; text.text && text.text[i]; i++) {
+        wchar_t c = text.text[i];
+        if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n' && c != 0x3000)
+            return false;
+    }
+    return true;
+}
+
 // The rows the list shows now are the base.
 bool CaptureBase(MainWindow& window) {
     SearchState& state = window.search;
@@ -80,7 +90,15 @@ void ShowRows(MainWindow& window, const int* rows, int count) {
     HWND control = list.listControl;
     if (!control || !ReserveRows(list.rowOrder, count > 0 ? count : 1))
         return;
-    list.SetRowState(-1, 0, LVIS_SELECTED);
+    // Every change of the rows costs the control a new layout of its scroll bars, about 15 ms under
+    // Wine whatever the count; with painting held back the changes cost one. Only a shown control
+    // is held, since letting it paint again would show a hidden one.
+    bool shown = (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown)
+        SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+    // The control drops its selection with its rows at once, and the view forgets the selection
+    // it keeps and its rows; deselecting first would cost a second change of the row count.
+    SendMessageW(control, LVM_DELETEALLITEMS, 0, 0);
     if (count > 0)
         std::memcpy(list.rowOrder.rows, rows, sizeof(int) * static_cast<size_t>(count));
     list.rowOrder.count = count;
@@ -90,6 +108,8 @@ void ShowRows(MainWindow& window, const int* rows, int count) {
         SendMessageW(control, LVM_SETSELECTIONMARK, 0, 0);
         SendMessageW(control, LVM_ENSUREVISIBLE, 0, FALSE);
     }
+    if (shown)
+        SendMessageW(control, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(control, nullptr, FALSE);
     window.UpdateStatusText();
     window.UpdateCommandStates();
@@ -118,7 +138,7 @@ void EndSearch(MainWindow& window) {
 bool RunSearch(MainWindow& window, bool mayStop) {
     SearchState& state = window.search;
     KillTimer(window.window, kSearchTimerId);
-    if (IsEmptyQuery(state.query)) {
+    if (IsBlankQuery(state.text)) {
         EndSearch(window);
         return true;
     }
