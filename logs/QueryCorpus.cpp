@@ -76,6 +76,7 @@ bool Stopped(QueryStopCheck stop, void* context, int step) {
 } // namespace
 
 void FreeCorpus(QueryCorpus& corpus) {
+    std::free(corpus.uses);
     std::free(corpus.units);
     std::free(corpus.starts);
     std::free(corpus.pools);
@@ -86,27 +87,38 @@ void FreeCorpus(QueryCorpus& corpus) {
 bool PrepareCorpus(QueryCorpus& corpus, ReportListView& list, QueryStopCheck stop, void* context) {
     int generation = StringPool::Generation();
     int count = StringPool::Count();
-    if (corpus.generation == generation && corpus.poolCount == count && corpus.starts)
-        return true;
-    FreeCorpus(corpus);
-    auto* uses = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(count) + 1, 1));
-    if (!uses)
-        return false;
-    for (int i = 0; i < list.itemCount; i++) {
-        const auto* row = static_cast<const LogRow*>(list.GetItemAt(i));
-        MarkUse(uses, count, row->userName, kUsedAsText);
-        MarkUse(uses, count, row->displayName, kUsedAsText);
-        MarkUse(uses, count, row->fileName, kUsedAsText);
-        MarkUse(uses, count, row->chatId, kUsedAsText);
-        MarkUse(uses, count, row->chatMessage, kUsedAsMessage);
+    if (corpus.generation == generation && corpus.poolCount == count && corpus.starts) {
+        if (!corpus.uses)
+            return true; // built
+    } else {
+        FreeCorpus(corpus);
+        corpus.uses = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(count) + 1, 1));
+        if (!corpus.uses || !ReserveEntries(corpus) || !ReserveUnits(corpus, 1)) {
+            FreeCorpus(corpus);
+            return false;
+        }
+        for (int i = 0; i < list.itemCount; i++) {
+            const auto* row = static_cast<const LogRow*>(list.GetItemAt(i));
+            MarkUse(corpus.uses, count, row->userName, kUsedAsText);
+            MarkUse(corpus.uses, count, row->displayName, kUsedAsText);
+            MarkUse(corpus.uses, count, row->fileName, kUsedAsText);
+            MarkUse(corpus.uses, count, row->chatId, kUsedAsText);
+            MarkUse(corpus.uses, count, row->chatMessage, kUsedAsMessage);
+        }
+        corpus.starts[0] = 0;
+        corpus.generation = generation;
+        corpus.poolCount = count;
+        corpus.nextIndex = 0;
     }
     TextBuffer plain;
-    bool ok = ReserveEntries(corpus) && ReserveUnits(corpus, 1);
-    if (ok)
-        corpus.starts[0] = 0;
-    for (int index = 0; ok && index < count; index++) {
-        if (Stopped(stop, context, index)) {
-            ok = false;
+    bool ok = true;
+    bool stopped = false;
+    const unsigned char* uses = corpus.uses;
+    int index = corpus.nextIndex;
+    for (; ok && index < count; index++) {
+        // A stop comes between two texts, so that the next call goes on with this one.
+        if (index > corpus.nextIndex && Stopped(stop, context, index)) {
+            stopped = true;
             break;
         }
         if (!uses[index])
@@ -126,13 +138,15 @@ bool PrepareCorpus(QueryCorpus& corpus, ReportListView& list, QueryStopCheck sto
         }
     }
     plain.Free();
-    std::free(uses);
     if (!ok) {
         FreeCorpus(corpus);
         return false;
     }
-    corpus.generation = generation;
-    corpus.poolCount = count;
+    corpus.nextIndex = index;
+    if (stopped)
+        return false;
+    std::free(corpus.uses);
+    corpus.uses = nullptr;
     return true;
 }
 

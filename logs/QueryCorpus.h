@@ -27,13 +27,17 @@ struct QueryCorpus {
     unsigned char* plain = nullptr;
     int entryCount = 0;
     int entryCapacity = 0;
+    // While a build that gave way to input waits to go on: the uses of each pool index and the
+    // next index to fold.
+    unsigned char* uses = nullptr;
+    int nextIndex = 0;
 };
 
 // Stops a long search when it returns true; polled every few thousand texts or rows.
 using QueryStopCheck = bool (*)(void* context);
 
 // Builds the corpus for the records in the list's store unless it is current; false when it has
-// no memory or was stopped (it is then built again from the start next time).
+// no memory or was stopped (the next call goes on where it stopped, unless the pool changed).
 bool PrepareCorpus(QueryCorpus& corpus, ReportListView& list, QueryStopCheck stop, void* context);
 void FreeCorpus(QueryCorpus& corpus);
 

@@ -206,8 +206,9 @@ QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView
         if (field != QueryField::Type && field != QueryField::Date && query.terms[i].textLength > 0)
             needsTexts = true;
     }
+    // A build that gave way keeps what it has folded so far.
     if (needsTexts && !PrepareCorpus(search.corpus, list, stop, context))
-        return stop && stop(context) ? QueryRun::Stopped : QueryRun::NoMemory;
+        return search.corpus.uses ? QueryRun::Stopped : QueryRun::NoMemory;
     // Entries kept from another load point at other texts.
     if (search.keptGeneration != search.corpus.generation) {
         FreeKept(search);

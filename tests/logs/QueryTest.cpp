@@ -263,6 +263,50 @@ TEST_F(QueryOverHistory, TypingAndDeletingGiveWhatAFreshSearchGives) {
     }
 }
 
+// A search that gives way to input (here the first two times it asks) keeps the texts it has
+// folded, goes on with the next call and keeps what a search that ran through keeps.
+TEST_F(QueryOverHistory, SearchThatGaveWayGoesOnWhereItStopped) {
+    std::vector<std::string> messages;
+    std::vector<Row> rows;
+    for (uint32_t i = 0; i < 20000; i++)
+        messages.push_back("text " + std::to_string(i * 7919 % 20000));
+    for (uint32_t i = 0; i < 20000; i++)
+        rows.push_back({i + 1, ChatMessage, 1400000000u + i, "a", "A", messages[i].c_str(), "#a", nullptr});
+    Load(rows);
+    struct Countdown {
+        int left;
+        static bool Stop(void* context) { return static_cast<Countdown*>(context)->left-- > 0; }
+    } countdown = {2};
+    std::wstring text = L"text 1999";
+    Query query;
+    ASSERT_TRUE(ParseQuery(text.c_str(), static_cast<int>(text.size()), query));
+    std::vector<int> all(rows.size());
+    for (size_t i = 0; i < all.size(); i++)
+        all[i] = static_cast<int>(i);
+    std::vector<int> kept(all.size() + 1);
+    int count = 0;
+    int runs = 0;
+    QueryRun run;
+    do {
+        run = FilterQueryRows(search, query, list, all.data(), static_cast<int>(all.size()), true, kept.data(), count,
+                              &Countdown::Stop, &countdown);
+        runs++;
+    } while (run == QueryRun::Stopped && runs < 10);
+    FreeQuery(query);
+    EXPECT_EQ(QueryRun::Done, run);
+    EXPECT_EQ(3, runs);
+    QuerySearch fresh;
+    std::swap(fresh, search);
+    Ids alone = Run(text, true);
+    std::swap(fresh, search);
+    FreeQuerySearch(fresh);
+    Ids typed;
+    for (int k = 0; k < count; k++)
+        typed.push_back(static_cast<LogRow*>(list.GetItemAt(kept[static_cast<size_t>(k)]))->id);
+    EXPECT_EQ(alone, typed);
+    EXPECT_EQ(12u, alone.size()); // "text 1999", "text 11999" and "text 19990" to "text 19999"
+}
+
 TEST_F(QueryOverHistory, BadInputEndsWithoutHangOrCrash) {
     Load(History());
     std::wstring nested = std::wstring(1000, L'(') + L"jane" + std::wstring(1000, L')');
