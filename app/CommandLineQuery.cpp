@@ -77,7 +77,7 @@ QueryArgument ReadQueryArgument(const ArgumentList& arguments, TextBuffer& text)
     int filePosition = ValuePosition(arguments, kQueryFileSwitch);
     if (filePosition >= 0)
         return ReadQueryFile(arguments.GetArgument(filePosition), text) ? QueryArgument::Given
-                                                                         : QueryArgument::Failed;
+                                                                        : QueryArgument::Failed;
     int position = ValuePosition(arguments, kQuerySwitch);
     if (position < 0)
         return QueryArgument::None;

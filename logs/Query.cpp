@@ -20,11 +20,11 @@ enum class TokenKind : uint8_t { Term, Open, Close, Not, Or };
 
 struct Token {
     TokenKind kind;
-    bool phrase;         // a quoted text: never an operator or a field
-    QueryField field;    // Term: the field its value is for
-    int start;           // the whole token in the text
+    bool phrase;      // a quoted text: never an operator or a field
+    QueryField field; // Term: the field its value is for
+    int start;        // the whole token in the text
     int length;
-    int valueStart;      // Term: the value without field name and quotes
+    int valueStart; // Term: the value without field name and quotes
     int valueLength;
 };
 
@@ -125,7 +125,8 @@ int Tokenize(const wchar_t* text, int length, Token* tokens) {
             token.valueStart = i + nameLength;
             token.valueLength = end - token.valueStart;
             // field:"a phrase"
-            if (token.field != QueryField::Any && token.valueLength == 0 && end < length && text[end] == L'"') {
+            if (token.field != QueryField::Any && token.valueLength == 0 && end < length &&
+                text[end] == L'"') {
                 end = ReadPhrase(text, length, end, token.valueStart, token.valueLength);
                 token.phrase = true;
             }

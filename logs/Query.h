@@ -24,11 +24,11 @@ struct QueryTerm {
 constexpr int32_t kOpenDay = -1;
 
 enum class QueryOp : uint8_t {
-    Term,  // pushes whether term matches
-    All,   // pushes true (an empty query or group)
-    And,   // pops count values, pushes whether all hold
-    Or,    // pops count values, pushes whether one holds
-    Not,   // inverts the top value
+    Term, // pushes whether term matches
+    All,  // pushes true (an empty query or group)
+    And,  // pops count values, pushes whether all hold
+    Or,   // pops count values, pushes whether one holds
+    Not,  // inverts the top value
 };
 
 struct QueryStep {

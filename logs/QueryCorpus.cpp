@@ -40,7 +40,8 @@ bool ReserveEntries(QueryCorpus& corpus) {
     if (corpus.entryCount + 1 < corpus.entryCapacity)
         return true;
     int capacity = corpus.entryCapacity ? corpus.entryCapacity * 2 : 4096;
-    auto* starts = static_cast<size_t*>(std::realloc(corpus.starts, sizeof(size_t) * static_cast<size_t>(capacity)));
+    auto* starts =
+        static_cast<size_t*>(std::realloc(corpus.starts, sizeof(size_t) * static_cast<size_t>(capacity)));
     if (starts)
         corpus.starts = starts;
     auto* pools = static_cast<int*>(std::realloc(corpus.pools, sizeof(int) * static_cast<size_t>(capacity)));

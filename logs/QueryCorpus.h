@@ -15,8 +15,8 @@ constexpr unsigned char kFoundInText = 1;  // the stored text (names, chat ids, 
 constexpr unsigned char kFoundInPlain = 2; // the plain text of a chat message
 
 struct QueryCorpus {
-    int generation = -1; // the pool generation it was built for
-    int poolCount = 0;   // pool indexes it covers
+    int generation = -1;      // the pool generation it was built for
+    int poolCount = 0;        // pool indexes it covers
     wchar_t* units = nullptr; // folded texts, each followed by a zero
     size_t unitCount = 0;
     size_t unitCapacity = 0;

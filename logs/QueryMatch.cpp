@@ -20,12 +20,12 @@ constexpr int kPollEvery = 16384;               // rows between two looks at the
 // bounds for a date.
 struct PreparedTerm {
     QueryField field;
-    bool all;                // an empty text: every row
-    unsigned char* answers;  // per pool index, or null; owned unless shared
+    bool all;               // an empty text: every row
+    unsigned char* answers; // per pool index, or null; owned unless shared
     bool owned;
     int answerCount;
     unsigned typeMask;
-    uint64_t from, to;       // date: UTC times from <= t < to
+    uint64_t from, to; // date: UTC times from <= t < to
 };
 
 bool Found(const PreparedTerm& term, int32_t index, unsigned char where) {
@@ -35,13 +35,16 @@ bool Found(const PreparedTerm& term, int32_t index, unsigned char where) {
 bool TermMatches(const PreparedTerm& term, const LogRow& row) {
     switch (term.field) {
     case QueryField::Any:
-        return term.all || Found(term, row.userName, kFoundInText) || Found(term, row.displayName, kFoundInText) ||
-               Found(term, row.chatMessage, kFoundInPlain) || Found(term, row.fileName, kFoundInText);
+        return term.all || Found(term, row.userName, kFoundInText) ||
+               Found(term, row.displayName, kFoundInText) || Found(term, row.chatMessage, kFoundInPlain) ||
+               Found(term, row.fileName, kFoundInText);
     case QueryField::From:
-        return term.all || Found(term, row.userName, kFoundInText) || Found(term, row.displayName, kFoundInText);
+        return term.all || Found(term, row.userName, kFoundInText) ||
+               Found(term, row.displayName, kFoundInText);
     case QueryField::Chat:
         // As conversations are grouped: a chat by its chat id, a call or a transfer by the user.
-        return term.all || Found(term, row.actionType == ChatMessage ? row.chatId : row.userName, kFoundInText);
+        return term.all ||
+               Found(term, row.actionType == ChatMessage ? row.chatId : row.userName, kFoundInText);
     case QueryField::Type:
         return row.actionType >= 0 && row.actionType < 32 && (term.typeMask & (1u << row.actionType));
     case QueryField::Date: {
@@ -172,7 +175,8 @@ QueryRun PrepareTextTerm(QuerySearch& search, const Query& query, int index, Ter
     // Kept for the next query; a term beyond the room is searched in full next time.
     if (tables.nextCount < kKeptTerms) {
         KeptTerm& kept = tables.next[tables.nextCount];
-        kept.text = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * static_cast<size_t>(term.textLength)));
+        kept.text =
+            static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * static_cast<size_t>(term.textLength)));
         if (kept.text) {
             std::wmemcpy(kept.text, text, static_cast<size_t>(term.textLength));
             kept.length = term.textLength;
@@ -195,8 +199,8 @@ void FreeQuerySearch(QuerySearch& search) {
     search.keptGeneration = -1;
 }
 
-QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView& list, const int* rows, int count,
-                         bool inGmt, int* out, int& outCount, QueryStopCheck stop, void* context) {
+QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView& list, const int* rows,
+                         int count, bool inGmt, int* out, int& outCount, QueryStopCheck stop, void* context) {
     outCount = 0;
     if (query.failed)
         return QueryRun::Done;
@@ -216,8 +220,8 @@ QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView
     }
 
     TermTables tables;
-    tables.terms = static_cast<PreparedTerm*>(std::calloc(static_cast<size_t>(query.termCount) + 1,
-                                                          sizeof(PreparedTerm)));
+    tables.terms = static_cast<PreparedTerm*>(
+        std::calloc(static_cast<size_t>(query.termCount) + 1, sizeof(PreparedTerm)));
     auto* stack = static_cast<bool*>(std::malloc(sizeof(bool) * (static_cast<size_t>(query.stepCount) + 1)));
     if (!tables.terms || !stack) {
         std::free(tables.terms);

@@ -35,5 +35,5 @@ enum class QueryRun { Done, Stopped, NoMemory };
 // The rows (store indexes, in order) that query keeps among count rows, in their order, into out
 // (room for count); dates are those the list shows, in GMT or local time. A failed query keeps
 // none.
-QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView& list, const int* rows, int count,
-                         bool inGmt, int* out, int& outCount, QueryStopCheck stop, void* context);
+QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView& list, const int* rows,
+                         int count, bool inGmt, int* out, int& outCount, QueryStopCheck stop, void* context);

@@ -31,7 +31,8 @@ void MainWindow::OnSize() {
     if (batch)
         batch = DeferWindowPos(batch, statusBar, nullptr, 0, 0, width, statusHeight, SWP_NOZORDER | SWP_NOMOVE);
     if (batch && searchBox)
-        batch = DeferWindowPos(batch, searchBox, nullptr, 0, toolbarHeight, width, searchHeight - 1, SWP_NOZORDER);
+        batch = DeferWindowPos(batch, searchBox, nullptr, 0, toolbarHeight, width, searchHeight - 1,
+                               SWP_NOZORDER);
     if (batch)
         batch = DeferWindowPos(batch, list.listControl, nullptr, 0, listTop, width,
                                height - listTop - statusHeight, SWP_NOZORDER);

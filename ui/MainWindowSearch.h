@@ -22,8 +22,8 @@ struct SearchState {
     SearchState& operator=(const SearchState&) = delete;
     ~SearchState();
 
-    TextBuffer text;   // the box's text
-    Query query;       // parsed from text
+    TextBuffer text;     // the box's text
+    Query query;         // parsed from text
     bool active = false; // a query narrows the rows now
     QuerySearch search;
     int* base = nullptr;

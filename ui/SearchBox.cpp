@@ -9,9 +9,9 @@
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-constexpr int kTipWidth = 420;   // pixels: the syntax wraps into a few lines
+constexpr int kTipWidth = 420;    // pixels: the syntax wraps into a few lines
 constexpr int kTipShowMs = 30000; // long enough to read the syntax
-constexpr int kBoxPadding = 8;   // pixels above and below the text, border included
+constexpr int kBoxPadding = 8;    // pixels above and below the text, border included
 
 LRESULT CALLBACK SearchBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     switch (message) {
@@ -46,9 +46,9 @@ LRESULT CALLBACK SearchBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void AddSyntaxTip(HWND parent, HWND box) {
-    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
+    HWND tip = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!tip)
         return;
     TTTOOLINFOW info = {};
@@ -65,9 +65,9 @@ void AddSyntaxTip(HWND parent, HWND box) {
 } // namespace
 
 HWND CreateSearchBox(HWND parent, HFONT font) {
-    HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                               0, 0, 200, 20, parent, reinterpret_cast<HMENU>(IDC_SEARCH_BOX),
-                               GetModuleHandleW(nullptr), nullptr);
+    HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 200, 20, parent,
+                               reinterpret_cast<HMENU>(IDC_SEARCH_BOX), GetModuleHandleW(nullptr), nullptr);
     if (!box)
         return nullptr;
     if (font)

@@ -98,19 +98,23 @@ struct QueryOverHistory : PoolAndOptionsTest {
 const std::vector<Row>& History() {
     static const std::vector<Row> rows = {
         {1, ChatMessage, UnixTime(2014, 3, 10, 12, 0, 0), "jane.doe", "Jane Doe",
-         "<b>Flat</b> in spring: see <a href=\"http://x.org/flat\">the listing</a>", "#me/$jane.doe;1", nullptr},
-        {2, ChatMessage, UnixTime(2014, 6, 30, 23, 30, 0), "me", "Me Myself", "\xEF\xBC\xB2\xEF\xBC\xA5\xEF\xBC\xB0"
-         "\xEF\xBC\xAF\xEF\xBC\xB2\xEF\xBC\xB4 ready &amp; done", "#me/$jane.doe;1", nullptr}, // ＲＥＰＯＲＴ
+         "<b>Flat</b> in spring: see <a href=\"http://x.org/flat\">the listing</a>", "#me/$jane.doe;1",
+         nullptr},
+        {2, ChatMessage, UnixTime(2014, 6, 30, 23, 30, 0), "me", "Me Myself",
+         "\xEF\xBC\xB2\xEF\xBC\xA5\xEF\xBC\xB0"
+         "\xEF\xBC\xAF\xEF\xBC\xB2\xEF\xBC\xB4 ready &amp; done",
+         "#me/$jane.doe;1", nullptr}, // ＲＥＰＯＲＴ
         {3, ChatMessage, UnixTime(2015, 7, 1, 0, 30, 0), "oleksandr.k", "Олександр Коваль", "ПРИВІТ друже",
          "19:abc@thread.skype", nullptr},
-        {4, IncomingCall, UnixTime(2013, 12, 31, 23, 59, 59), "jane.doe", "Jane Doe", nullptr, nullptr, nullptr},
+        {4, IncomingCall, UnixTime(2013, 12, 31, 23, 59, 59), "jane.doe", "Jane Doe", nullptr, nullptr,
+         nullptr},
         {5, SendFile, UnixTime(2014, 5, 1, 8, 0, 0), "zhang.wei", "张伟", nullptr, nullptr, "报告 2013.docx"},
         {6, ReceiveFile, UnixTime(2016, 1, 1, 0, 0, 0), "bob", "Bob", nullptr, nullptr, "report final.pdf"},
-        {7, ChatMessage, UnixTime(2014, 5, 2, 9, 0, 0), "zhang.wei", "张伟", "今天晚上一起吃饭吗", "#me/$zhang.wei;2",
-         nullptr},
+        {7, ChatMessage, UnixTime(2014, 5, 2, 9, 0, 0), "zhang.wei", "张伟", "今天晚上一起吃饭吗",
+         "#me/$zhang.wei;2", nullptr},
         {8, OutgoingCall, UnixTime(2014, 1, 1, 0, 0, 1), "bob", "Bob OR Alice", nullptr, nullptr, nullptr},
-        {9, ChatMessage, UnixTime(2017, 2, 2, 2, 2, 2), "me", "Me Myself", "哈哈 \xF0\x9F\x98\x82 ok", "#me/$bob;3",
-         nullptr},
+        {9, ChatMessage, UnixTime(2017, 2, 2, 2, 2, 2), "me", "Me Myself", "哈哈 \xF0\x9F\x98\x82 ok",
+         "#me/$bob;3", nullptr},
     };
     return rows;
 }
@@ -200,7 +204,8 @@ TEST_F(QueryOverHistory, KeepsTheRowsEachQueryAsksFor) {
         {L"date:14", {0}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.expected, Run(c.query, true)) << "query: " << std::string(c.query, c.query + wcslen(c.query));
+        EXPECT_EQ(c.expected, Run(c.query, true))
+            << "query: " << std::string(c.query, c.query + wcslen(c.query));
 }
 
 TEST_F(QueryOverHistory, NamesTheTermThatIsNoDate) {
@@ -236,11 +241,26 @@ TEST_F(QueryOverHistory, DaysEndAtMidnightOfTheShownTime) {
         bool inGmt;
         Ids expected;
     } cases[] = {
-        {L"date:2014-03-01", true, offset == 0 ? Ids{2, 4} : offset > 0 ? Ids{1, 2, 4} : Ids{2, 4}},
-        {L"date:2014-03-01", false, offset == 0 ? Ids{2, 4} : offset > 0 ? Ids{2, 4} : Ids{2, 3, 4}},
-        {L"date:2014-02", false, offset == 0 ? Ids{1, 3} : offset > 0 ? Ids{1, 3} : Ids{1}},
-        {L"date:..2014-02-28", true, offset == 0 ? Ids{1, 3} : offset > 0 ? Ids{3} : Ids{1, 3}},
-        {L"date:2014-03..", false, offset == 0 ? Ids{2, 4} : offset > 0 ? Ids{2, 4} : Ids{2, 3, 4}},
+        {L"date:2014-03-01", true,
+         offset == 0  ? Ids{2, 4}
+         : offset > 0 ? Ids{1, 2, 4}
+                      : Ids{2, 4}},
+        {L"date:2014-03-01", false,
+         offset == 0  ? Ids{2, 4}
+         : offset > 0 ? Ids{2, 4}
+                      : Ids{2, 3, 4}},
+        {L"date:2014-02", false,
+         offset == 0  ? Ids{1, 3}
+         : offset > 0 ? Ids{1, 3}
+                      : Ids{1}},
+        {L"date:..2014-02-28", true,
+         offset == 0  ? Ids{1, 3}
+         : offset > 0 ? Ids{3}
+                      : Ids{1, 3}},
+        {L"date:2014-03..", false,
+         offset == 0  ? Ids{2, 4}
+         : offset > 0 ? Ids{2, 4}
+                      : Ids{2, 3, 4}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Run(c.query, c.inGmt)) << c.inGmt;
@@ -250,8 +270,9 @@ TEST_F(QueryOverHistory, DaysEndAtMidnightOfTheShownTime) {
 // searches everything again: the answers stay those of a fresh search.
 TEST_F(QueryOverHistory, TypingAndDeletingGiveWhatAFreshSearchGives) {
     Load(History());
-    const wchar_t* steps[] = {L"r", L"re", L"rep", L"repo", L"report", L"repo", L"r", L"-r", L"-re", L"-rep",
-                              L"f", L"fr", L"from", L"from:", L"from:j", L"from:ja", L"jan", L"date:2", L"date:2014"};
+    const wchar_t* steps[] = {L"r",      L"re",      L"rep",  L"repo",   L"report",   L"repo", L"r",
+                              L"-r",     L"-re",     L"-rep", L"f",      L"fr",       L"from", L"from:",
+                              L"from:j", L"from:ja", L"jan",  L"date:2", L"date:2014"};
     for (const wchar_t* step : steps) {
         Ids typed = Run(step, true);
         QuerySearch fresh;
@@ -288,8 +309,8 @@ TEST_F(QueryOverHistory, SearchThatGaveWayGoesOnWhereItStopped) {
     int runs = 0;
     QueryRun run;
     do {
-        run = FilterQueryRows(search, query, list, all.data(), static_cast<int>(all.size()), true, kept.data(), count,
-                              &Countdown::Stop, &countdown);
+        run = FilterQueryRows(search, query, list, all.data(), static_cast<int>(all.size()), true,
+                              kept.data(), count, &Countdown::Stop, &countdown);
         runs++;
     } while (run == QueryRun::Stopped && runs < 10);
     FreeQuery(query);

@@ -25,8 +25,8 @@ double RunQuery(QuerySearch& search, LogListView& list, const std::vector<int>& 
     double start = Seconds();
     Query query;
     ParseQuery(text, length, query);
-    FilterQueryRows(search, query, list, rows.data(), static_cast<int>(rows.size()), false, kept.data(), count,
-                    nullptr, nullptr);
+    FilterQueryRows(search, query, list, rows.data(), static_cast<int>(rows.size()), false, kept.data(),
+                    count, nullptr, nullptr);
     FreeQuery(query);
     return Seconds() - start;
 }
@@ -55,7 +55,8 @@ int wmain(int argc, wchar_t** argv) {
     int count = 0;
     double first = RunQuery(search, list, rows, kept, L"zzzz", 4, count);
     std::printf("first search (folds texts)   %8.3f s\n", first);
-    const wchar_t* typed[] = {L"#987654", L"good", L"from:alice", L"date:2013-06", L"-ok", L"\"see you tomorrow\""};
+    const wchar_t* typed[] = {L"#987654",      L"good", L"from:alice",
+                              L"date:2013-06", L"-ok",  L"\"see you tomorrow\""};
     for (const wchar_t* text : typed) {
         int length = static_cast<int>(std::wcslen(text));
         std::printf("%ls:", text);
