@@ -8,34 +8,41 @@ constexpr wchar_t kFullWidthFirst = 0xFF01; // FULLWIDTH EXCLAMATION MARK
 constexpr wchar_t kFullWidthLast = 0xFF5E;  // FULLWIDTH TILDE
 constexpr wchar_t kFullWidthShift = 0xFF01 - 0x21;
 
-// Most texts are ASCII: their units fold without asking the system.
-bool IsAscii(const wchar_t* text, int count) {
-    for (int i = 0; i < count; i++) {
-        if (text[i] >= 0x80)
-            return false;
-    }
-    return true;
+// Units whose scripts have no letter case (CJK, kana, Hangul, surrogate pairs): most of a Chinese
+// history, which then never has to be handed to the system.
+bool HasNoCase(wchar_t c) {
+    return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xDFFF);
 }
 
 } // namespace
 
 void FoldTextInPlace(wchar_t* text, int count) {
-    if (count <= 0)
-        return;
-    if (IsAscii(text, count)) {
-        for (int i = 0; i < count; i++) {
-            if (text[i] >= L'A' && text[i] <= L'Z')
-                text[i] = static_cast<wchar_t>(text[i] + (L'a' - L'A'));
+    int i = 0;
+    while (i < count) {
+        wchar_t c = text[i];
+        if (c < 0x80) {
+            if (c >= L'A' && c <= L'Z')
+                text[i] = static_cast<wchar_t>(c + (L'a' - L'A'));
+            i++;
+            continue;
         }
-        return;
+        if (c >= kFullWidthFirst && c <= kFullWidthLast) {
+            c = static_cast<wchar_t>(c - kFullWidthShift);
+            text[i++] = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+            continue;
+        }
+        if (HasNoCase(c)) {
+            i++;
+            continue;
+        }
+        // A run of other units goes to the system's lower case, which covers every script it knows
+        // (Cyrillic, Greek, Latin with marks), unit for unit.
+        int start = i;
+        while (i < count && text[i] >= 0x80 && !HasNoCase(text[i]) &&
+               !(text[i] >= kFullWidthFirst && text[i] <= kFullWidthLast))
+            i++;
+        CharLowerBuffW(text + start, static_cast<DWORD>(i - start));
     }
-    for (int i = 0; i < count; i++) {
-        if (text[i] >= kFullWidthFirst && text[i] <= kFullWidthLast)
-            text[i] = static_cast<wchar_t>(text[i] - kFullWidthShift);
-    }
-    // The system's lower case covers every script it knows (Cyrillic, Greek, Latin with marks),
-    // unit for unit; surrogate pairs stay as they are.
-    CharLowerBuffW(text, static_cast<DWORD>(count));
 }
 
 void FoldText(const wchar_t* text, int count, wchar_t* out) {

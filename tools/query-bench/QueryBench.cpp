@@ -11,6 +11,7 @@
 
 #include "logs/LogListView.h"
 #include "logs/Query.h"
+#include "logs/QueryCorpus.h"
 #include "logs/QueryMatch.h"
 #include "logs/StringPool.h"
 #include "settings/Options.h"
@@ -53,6 +54,11 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<int> kept(rows.size() + 1);
     QuerySearch search;
     int count = 0;
+    start = Seconds();
+    PrepareCorpus(search.corpus, list, nullptr, nullptr);
+    std::printf("fold the distinct texts      %8.3f s  (%d texts, %u units)\n", Seconds() - start,
+                search.corpus.entryCount, static_cast<unsigned>(search.corpus.unitCount));
+    FreeCorpus(search.corpus);
     double first = RunQuery(search, list, rows, kept, L"zzzz", 4, count);
     std::printf("first search (folds texts)   %8.3f s\n", first);
     const wchar_t* typed[] = {L"#987654",      L"good", L"from:alice",
