@@ -74,6 +74,19 @@ bool IsProgramSwitch(const wchar_t* argument) {
     return FindExportFormat(argument) != 0;
 }
 
+// "/query" or "/queryfile" as the last argument, or followed by another switch, has no text: the
+// export would otherwise keep every entry the user meant to narrow.
+bool HasQueryWithoutText(const ArgumentList& arguments) {
+    for (int i = 0; i < arguments.count; i++) {
+        const wchar_t* argument = arguments.GetArgument(i);
+        if (!IsSwitch(argument, kQuerySwitch) && !IsSwitch(argument, kQueryFileSwitch))
+            continue;
+        if (i + 1 >= arguments.count || IsProgramSwitch(arguments.GetArgument(i + 1)))
+            return true;
+    }
+    return false;
+}
+
 // One warning for the whole load: the text, then each source on its own line.
 void ShowUnreadableSources(const StringList& sources) {
     TextBuffer text;
@@ -124,6 +137,10 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     }
 
     // A query that cannot be read, or names a date that is none, writes nothing.
+    if (HasQueryWithoutText(arguments)) {
+        ShowErrorMessage(ERROR_BAD_ARGUMENTS, nullptr);
+        return kExitExportFailed;
+    }
     TextBuffer queryText;
     QueryArgument query = ReadQueryArgument(arguments, queryText);
     if (query == QueryArgument::Failed) {

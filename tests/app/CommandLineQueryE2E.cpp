@@ -1,6 +1,7 @@
 // "/query" and "/queryfile" on the real program: only the entries the query keeps are exported,
 // alone or split by conversation; a phrase comes through a UTF-8 file with or without its mark;
-// a date that is none is a box and exit 2 with nothing written.
+// a date that is none, a file that cannot be read or a switch without its text is a box and exit 2
+// with nothing written.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(CommandLineQuery, ExportsOnlyWhatTheQueryKeepsAloneAndSplit) {
     }
 }
 
-TEST_F(CommandLineQuery, DateThatIsNoneOrUnreadableFileWritesNothing) {
+TEST_F(CommandLineQuery, DateThatIsNoneUnreadableFileOrNoTextWritesNothing) {
     const struct {
         std::wstring argument;
         bool boxNamesTerm;
@@ -141,6 +142,8 @@ TEST_F(CommandLineQuery, DateThatIsNoneOrUnreadableFileWritesNothing) {
         {L"/query date:2013-02-30", true},
         {L"/query \"flat date:spring\"", true},
         {L"/queryfile " + Quoted(output.File(L"missing.txt")), false},
+        {L"/query /utf8", false},
+        {L"/queryfile", false},
     };
     for (const auto& c : cases) {
         std::wstring target = output.File(L"never.txt");
