@@ -36,10 +36,13 @@ bool ReserveUnits(QueryCorpus& corpus, size_t more) {
     return true;
 }
 
-bool ReserveEntries(QueryCorpus& corpus) {
-    if (corpus.entryCount + 1 < corpus.entryCapacity)
+// Room for more entries after the ones there, and the start position after the last of them.
+bool ReserveEntries(QueryCorpus& corpus, int more = 1) {
+    if (corpus.entryCount + more < corpus.entryCapacity)
         return true;
-    int capacity = corpus.entryCapacity ? corpus.entryCapacity * 2 : 4096;
+    int capacity = corpus.entryCapacity ? corpus.entryCapacity : 4096;
+    while (capacity <= corpus.entryCount + more)
+        capacity *= 2;
     auto* starts =
         static_cast<size_t*>(std::realloc(corpus.starts, sizeof(size_t) * static_cast<size_t>(capacity)));
     if (starts)
@@ -106,6 +109,20 @@ bool PrepareCorpus(QueryCorpus& corpus, ReportListView& list, QueryStopCheck sto
             MarkUse(corpus.uses, count, row->chatId, kUsedAsText);
             MarkUse(corpus.uses, count, row->chatMessage, kUsedAsMessage);
         }
+        // One block for every text at once: growing it by doubling would copy most of it again.
+        size_t units = 1;
+        int entries = 1;
+        for (int index = 0; index < count; index++) {
+            if (!corpus.uses[index])
+                continue;
+            size_t length = std::wcslen(StringPool::GetText(index)) + 1;
+            units += (corpus.uses[index] & kUsedAsText) ? length : 0;
+            units += (corpus.uses[index] & kUsedAsMessage) ? length : 0;
+            entries += 2;
+        }
+        // Without room for all of it at once it grows as it goes.
+        ReserveUnits(corpus, units);
+        ReserveEntries(corpus, entries);
         corpus.starts[0] = 0;
         corpus.generation = generation;
         corpus.poolCount = count;

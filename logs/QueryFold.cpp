@@ -46,7 +46,16 @@ void FoldTextInPlace(wchar_t* text, int count) {
 }
 
 void FoldText(const wchar_t* text, int count, wchar_t* out) {
-    for (int i = 0; i < count; i++)
-        out[i] = text[i];
-    FoldTextInPlace(out, count);
+    // ASCII, most of any history, folds as it is copied; the first other unit hands the rest to
+    // the full fold.
+    int i = 0;
+    for (; i < count && text[i] < 0x80; i++) {
+        wchar_t c = text[i];
+        out[i] = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+    }
+    if (i == count)
+        return;
+    for (int k = i; k < count; k++)
+        out[k] = text[k];
+    FoldTextInPlace(out + i, count - i);
 }
