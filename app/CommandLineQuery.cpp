@@ -107,18 +107,9 @@ bool KeepQueryMatches(LogListView& list, const TextBuffer& text, bool inGmt) {
     if (!ParseQuery(text.text ? text.text : L"", text.text ? text.Length() : 0, query))
         return false;
     int count = list.itemCount;
-    auto* rows = static_cast<int*>(std::malloc(sizeof(int) * (static_cast<size_t>(count) + 1)));
     auto* kept = static_cast<int*>(std::malloc(sizeof(int) * (static_cast<size_t>(count) + 1)));
-    bool ok = rows && kept;
     int keptCount = 0;
-    if (ok) {
-        for (int i = 0; i < count; i++)
-            rows[i] = i;
-        QuerySearch search;
-        ok = FilterQueryRows(search, query, list, rows, count, inGmt, kept, keptCount, nullptr, nullptr) ==
-             QueryRun::Done;
-        FreeQuerySearch(search);
-    }
+    bool ok = kept && FilterStoredRowsOnce(query, list, inGmt, kept, keptCount) == QueryRun::Done;
     if (ok) {
         // The kept records close up in their load order; they own nothing, so they move bitwise.
         size_t size = static_cast<size_t>(list.recordSize);
@@ -128,7 +119,6 @@ bool KeepQueryMatches(LogListView& list, const TextBuffer& text, bool inGmt) {
         }
         list.itemCount = keptCount;
     }
-    std::free(rows);
     std::free(kept);
     FreeQuery(query);
     return ok;

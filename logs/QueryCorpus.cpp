@@ -22,6 +22,18 @@ void MarkUse(unsigned char* uses, int count, int index, unsigned char use) {
         uses[index] |= use;
 }
 
+// What each pool index is to the rows: a text as it is stored, a chat message, or both.
+void MarkUses(ReportListView& list, unsigned char* uses, int count) {
+    for (int i = 0; i < list.itemCount; i++) {
+        const auto* row = static_cast<const LogRow*>(list.GetItemAt(i));
+        MarkUse(uses, count, row->userName, kUsedAsText);
+        MarkUse(uses, count, row->displayName, kUsedAsText);
+        MarkUse(uses, count, row->fileName, kUsedAsText);
+        MarkUse(uses, count, row->chatId, kUsedAsText);
+        MarkUse(uses, count, row->chatMessage, kUsedAsMessage);
+    }
+}
+
 bool ReserveUnits(QueryCorpus& corpus, size_t more) {
     if (corpus.unitCount + more <= corpus.unitCapacity)
         return true;
@@ -101,14 +113,7 @@ bool PrepareCorpus(QueryCorpus& corpus, ReportListView& list, QueryStopCheck sto
             FreeCorpus(corpus);
             return false;
         }
-        for (int i = 0; i < list.itemCount; i++) {
-            const auto* row = static_cast<const LogRow*>(list.GetItemAt(i));
-            MarkUse(corpus.uses, count, row->userName, kUsedAsText);
-            MarkUse(corpus.uses, count, row->displayName, kUsedAsText);
-            MarkUse(corpus.uses, count, row->fileName, kUsedAsText);
-            MarkUse(corpus.uses, count, row->chatId, kUsedAsText);
-            MarkUse(corpus.uses, count, row->chatMessage, kUsedAsMessage);
-        }
+        MarkUses(list, corpus.uses, count);
         // One block for every text at once: growing it by doubling would copy most of it again.
         size_t units = 1;
         int entries = 1;
@@ -166,6 +171,45 @@ bool PrepareCorpus(QueryCorpus& corpus, ReportListView& list, QueryStopCheck sto
     std::free(corpus.uses);
     corpus.uses = nullptr;
     return true;
+}
+
+bool VisitFoldedTexts(ReportListView& list, FoldedTextVisit visit, void* context) {
+    int count = StringPool::Count();
+    auto* uses = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(count) + 1, 1));
+    if (!uses)
+        return false;
+    MarkUses(list, uses, count);
+    TextBuffer plain;
+    TextBuffer folded;
+    bool ok = true;
+    for (int index = 0; ok && index < count; index++) {
+        if (!uses[index])
+            continue;
+        const wchar_t* text = StringPool::GetText(index);
+        int length = static_cast<int>(std::wcslen(text));
+        for (int pass = 0; ok && pass < 2; pass++) {
+            bool message = pass == 1;
+            if (!(uses[index] & (message ? kUsedAsMessage : kUsedAsText)))
+                continue;
+            const wchar_t* source = text;
+            int sourceLength = length;
+            if (message && !IsPlainAlready(text, length)) {
+                ClearText(plain);
+                ok = AppendPlainText(text, length, plain);
+                source = plain.text ? plain.text : L"";
+                sourceLength = plain.text ? plain.Length() : 0;
+            }
+            ok = ok && folded.Reserve(sourceLength + 1);
+            if (ok) {
+                FoldText(source, sourceLength, folded.text);
+                visit(index, message, folded.text, sourceLength, context);
+            }
+        }
+    }
+    plain.Free();
+    folded.Free();
+    std::free(uses);
+    return ok;
 }
 
 bool HoldsFolded(const wchar_t* text, size_t textLength, const wchar_t* needle, int length) {

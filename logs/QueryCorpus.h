@@ -46,5 +46,9 @@ void FreeCorpus(QueryCorpus& corpus);
 // every candidate or every entry); -1 when stopped.
 int SearchCorpus(const QueryCorpus& corpus, const wchar_t* needle, int length, bool plainToo,
                  const int* candidates, int candidateCount, int* found, QueryStopCheck stop, void* context);
+// For a search made once (the command-line export): each distinct text the corpus would hold,
+// folded into a scratch buffer and handed to visit, none of them kept. False without memory.
+using FoldedTextVisit = void (*)(int poolIndex, bool plain, const wchar_t* folded, int length, void* context);
+bool VisitFoldedTexts(ReportListView& list, FoldedTextVisit visit, void* context);
 // Whether the folded needle occurs in the folded text.
 bool HoldsFolded(const wchar_t* text, size_t textLength, const wchar_t* needle, int length);

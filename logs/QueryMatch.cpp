@@ -191,6 +191,49 @@ QueryRun PrepareTextTerm(QuerySearch& search, const Query& query, int index, Ter
     return QueryRun::Done;
 }
 
+// Runs the program over each row (store indexes in rows, or 0 .. count - 1 without them) and
+// keeps those it answers true for; stack holds a value per step.
+QueryRun KeepMatchingRows(const Query& query, const TermTables& tables, ReportListView& list, const int* rows,
+                          int count, int* out, int& outCount, bool* stack, QueryStopCheck stop,
+                          void* context) {
+    for (int r = 0; r < count; r++) {
+        if (stop && r % kPollEvery == kPollEvery - 1 && stop(context))
+            return QueryRun::Stopped;
+        int index = rows ? rows[r] : r;
+        const auto& row = *static_cast<const LogRow*>(list.GetItemAt(index));
+        int top = 0;
+        for (int s = 0; s < query.stepCount; s++) {
+            const QueryStep& step = query.steps[s];
+            switch (step.op) {
+            case QueryOp::Term:
+                stack[top++] = TermMatches(tables.terms[step.value], row);
+                break;
+            case QueryOp::All:
+                stack[top++] = true;
+                break;
+            case QueryOp::Not:
+                stack[top - 1] = !stack[top - 1];
+                break;
+            case QueryOp::And:
+            case QueryOp::Or: {
+                bool any = false;
+                bool all = true;
+                for (int k = top - step.value; k < top; k++) {
+                    any = any || stack[k];
+                    all = all && stack[k];
+                }
+                top -= step.value;
+                stack[top++] = step.op == QueryOp::And ? all : any;
+                break;
+            }
+            }
+        }
+        if (top > 0 && stack[top - 1])
+            out[outCount++] = index;
+    }
+    return QueryRun::Done;
+}
+
 } // namespace
 
 void FreeQuerySearch(QuerySearch& search) {
@@ -249,43 +292,78 @@ QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView
         search.keptCount = tables.nextCount;
         tables.nextCount = 0;
     }
-    for (int r = 0; r < count && run == QueryRun::Done; r++) {
-        if (stop && r % kPollEvery == kPollEvery - 1 && stop(context)) {
-            run = QueryRun::Stopped;
-            break;
-        }
-        const auto& row = *static_cast<const LogRow*>(list.GetItemAt(rows[r]));
-        int top = 0;
-        for (int s = 0; s < query.stepCount; s++) {
-            const QueryStep& step = query.steps[s];
-            switch (step.op) {
-            case QueryOp::Term:
-                stack[top++] = TermMatches(tables.terms[step.value], row);
-                break;
-            case QueryOp::All:
-                stack[top++] = true;
-                break;
-            case QueryOp::Not:
-                stack[top - 1] = !stack[top - 1];
-                break;
-            case QueryOp::And:
-            case QueryOp::Or: {
-                bool any = false;
-                bool all = true;
-                for (int k = top - step.value; k < top; k++) {
-                    any = any || stack[k];
-                    all = all && stack[k];
-                }
-                top -= step.value;
-                stack[top++] = step.op == QueryOp::And ? all : any;
-                break;
-            }
-            }
-        }
-        if (top > 0 && stack[top - 1])
-            out[outCount++] = rows[r];
-    }
+    if (run == QueryRun::Done)
+        run = KeepMatchingRows(query, tables, list, rows, count, out, outCount, stack, stop, context);
     std::free(stack);
     tables.Free();
+    return run;
+}
+
+namespace {
+
+struct OnceSearch {
+    const Query* query;
+    TermTables* tables;
+};
+
+// Every text term looks at the text: a found one marks its pool index.
+void AnswerTerms(int poolIndex, bool plain, const wchar_t* folded, int length, void* context) {
+    auto* once = static_cast<OnceSearch*>(context);
+    const Query& query = *once->query;
+    for (int i = 0; i < query.termCount; i++) {
+        const QueryTerm& term = query.terms[i];
+        PreparedTerm& prepared = once->tables->terms[i];
+        if (!prepared.answers || (plain && term.field != QueryField::Any) ||
+            poolIndex >= prepared.answerCount)
+            continue;
+        if (HoldsFolded(folded, static_cast<size_t>(length), query.texts + term.textStart, term.textLength))
+            prepared.answers[poolIndex] |= plain ? kFoundInPlain : kFoundInText;
+    }
+}
+
+} // namespace
+
+QueryRun FilterStoredRowsOnce(const Query& query, ReportListView& list, bool inGmt, int* out, int& outCount) {
+    outCount = 0;
+    if (query.failed)
+        return QueryRun::Done;
+    TermTables tables;
+    tables.terms = static_cast<PreparedTerm*>(
+        std::calloc(static_cast<size_t>(query.termCount) + 1, sizeof(PreparedTerm)));
+    auto* stack = static_cast<bool*>(std::malloc(sizeof(bool) * (static_cast<size_t>(query.stepCount) + 1)));
+    bool ok = tables.terms && stack;
+    if (ok)
+        tables.count = query.termCount;
+    int64_t offset = inGmt ? 0 : LocalOffset();
+    int poolCount = StringPool::Count();
+    bool needsTexts = false;
+    for (int i = 0; ok && i < query.termCount; i++) {
+        PreparedTerm& prepared = tables.terms[i];
+        const QueryTerm& term = query.terms[i];
+        prepared.field = term.field;
+        prepared.typeMask = term.typeMask;
+        if (term.field == QueryField::Date) {
+            PrepareDate(prepared, term, offset);
+        } else if (term.field != QueryField::Type) {
+            prepared.all = term.textLength == 0;
+            if (prepared.all)
+                continue;
+            prepared.answers =
+                static_cast<unsigned char*>(std::calloc(static_cast<size_t>(poolCount) + 1, 1));
+            prepared.owned = true;
+            prepared.answerCount = poolCount;
+            ok = prepared.answers != nullptr;
+            needsTexts = true;
+        }
+    }
+    OnceSearch once = {&query, &tables};
+    if (ok && needsTexts)
+        ok = VisitFoldedTexts(list, AnswerTerms, &once);
+    QueryRun run = ok ? KeepMatchingRows(query, tables, list, nullptr, list.itemCount, out, outCount, stack,
+                                         nullptr, nullptr)
+                      : QueryRun::NoMemory;
+    std::free(stack);
+    if (tables.terms)
+        tables.Free();
     return run;
 }

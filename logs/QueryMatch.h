@@ -37,3 +37,6 @@ enum class QueryRun { Done, Stopped, NoMemory };
 // none.
 QueryRun FilterQueryRows(QuerySearch& search, const Query& query, ReportListView& list, const int* rows,
                          int count, bool inGmt, int* out, int& outCount, QueryStopCheck stop, void* context);
+// The same once over every stored record (0 .. the store's count - 1), in load order, for a
+// search that no keystroke follows: the texts are searched as they are folded and none is kept.
+QueryRun FilterStoredRowsOnce(const Query& query, ReportListView& list, bool inGmt, int* out, int& outCount);

@@ -76,6 +76,12 @@ struct QueryOverHistory : PoolAndOptionsTest {
         int count = 0;
         EXPECT_EQ(QueryRun::Done, FilterQueryRows(search, query, list, rows.data(), list.itemCount, inGmt,
                                                   kept.data(), count, nullptr, nullptr));
+        // The search made once, as the command-line export makes it, keeps the same rows.
+        std::vector<int> once(rows.size() + 1);
+        int onceCount = 0;
+        EXPECT_EQ(QueryRun::Done, FilterStoredRowsOnce(query, list, inGmt, once.data(), onceCount));
+        EXPECT_EQ(std::vector<int>(kept.begin(), kept.begin() + count),
+                  std::vector<int>(once.begin(), once.begin() + onceCount));
         std::vector<uint32_t> ids;
         if (query.failed)
             ids.push_back(0);
