@@ -4,6 +4,7 @@
 
 #include "app/ArgumentList.h"
 #include "app/PlainTextSwitch.h"
+#include "app/CommandLineQuery.h"
 #include "app/Utf8Switch.h"
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
@@ -38,7 +39,8 @@ const ExportSwitch kExportSwitches[] = {
 
 // The program's switches that are not export switches.
 const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
-                                         kSplitSwitch, kPlainTextSwitch, kMarkupSwitch, kUtf8Switch};
+                                         kSplitSwitch, kPlainTextSwitch, kMarkupSwitch, kUtf8Switch,
+                                         kQuerySwitch, kQueryFileSwitch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
@@ -68,6 +70,19 @@ bool IsProgramSwitch(const wchar_t* argument) {
             return true;
     }
     return FindExportFormat(argument) != 0;
+}
+
+// "/query" or "/queryfile" as the last argument, or followed by another switch, has no text: the
+// export would otherwise keep every entry the user meant to narrow.
+bool HasQueryWithoutText(const ArgumentList& arguments) {
+    for (int i = 0; i < arguments.count; i++) {
+        const wchar_t* argument = arguments.GetArgument(i);
+        if (!IsSwitch(argument, kQuerySwitch) && !IsSwitch(argument, kQueryFileSwitch))
+            continue;
+        if (i + 1 >= arguments.count || IsProgramSwitch(arguments.GetArgument(i + 1)))
+            return true;
+    }
+    return false;
 }
 
 // One warning for the whole load: the text, then each source on its own line.
@@ -121,6 +136,23 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
         return kExitExportFailed;
     }
 
+    // A query that cannot be read, or names a date that is none, writes nothing.
+    if (HasQueryWithoutText(arguments)) {
+        ShowErrorMessage(ERROR_BAD_ARGUMENTS, nullptr);
+        return kExitExportFailed;
+    }
+    TextBuffer queryText;
+    QueryArgument query = ReadQueryArgument(arguments, queryText);
+    if (query == QueryArgument::Failed) {
+        ShowErrorMessage(GetLastError(), nullptr);
+        queryText.Free();
+        return kExitExportFailed;
+    }
+    if (query == QueryArgument::Given && !CheckQueryText(queryText)) {
+        queryText.Free();
+        return kExitExportFailed;
+    }
+
     StringList unreadable;
     window.list.sink.unreadableSources = &unreadable;
     ShowWaitCursor();
@@ -130,6 +162,14 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     window.list.sink.unreadableSources = nullptr;
     // Every reader counts what it could not read; not every one names it.
     bool complete = window.list.sink.lockedFileCount == 0;
+    if (query == QueryArgument::Given &&
+        !KeepQueryMatches(window.list, queryText, window.options && window.options->showTimeInGMT)) {
+        queryText.Free();
+        window.list.ReleaseItems();
+        ShowErrorMessage(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+        return kExitExportFailed;
+    }
+    queryText.Free();
 
     // What could be read is written; then the sources that could not be read are named.
     int written = HasSplitSwitch(arguments, pathPosition)

@@ -1,6 +1,7 @@
 #include "app/MessageLoop.h"
 
 #include "report/FindDialog.h"
+#include "ui/SearchBox.h"
 
 // The accelerators are the main window's keys. The Find dialog is a window of its own (owned, not
 // a child), so its edit box keeps Ctrl+A, Ctrl+C and the other editing keys.
@@ -11,7 +12,7 @@ static bool IsForMainWindow(HWND mainWindow, HWND target) {
 int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (accelerators && IsForMainWindow(mainWindow, message.hwnd) &&
+        if (accelerators && IsForMainWindow(mainWindow, message.hwnd) && !IsSearchBoxEditingKey(message) &&
             TranslateAcceleratorW(mainWindow, accelerators, &message))
             continue;
         // The modeless Find dialog gets its Tab, Enter and Escape before the main window.

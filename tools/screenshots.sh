@@ -327,6 +327,36 @@ xdotool mousemove 900 700
 shot 34-one-row-selected-by-a-click
 stop
 
+# The search box: empty with its cue text, the syntax in its tooltip, a query typed after Ctrl+E
+# (the rows it keeps and the status bar's count and query), a date that is none; then in English.
+search_box_y() { read -r x y w h <<<"$(probe rect toolbar 0 | tr -d '\r')"; echo "$((y + h + 12))"; }
+start
+by="$(search_box_y)"
+activate
+xdotool mousemove 300 "$by"
+sleep 0.3
+xdotool mousemove 302 "$by"
+shot 35-search-box-empty-with-tooltip 2
+activate
+xdotool key ctrl+e
+xdotool type --delay 60 'from:alice OR hi -ok'
+xdotool mousemove 900 700
+shot 36-search-box-query
+xdotool key Escape
+xdotool type --delay 60 'date:2012-13'
+shot 37-search-box-not-a-date
+stop
+cp lang/english/Chronoquaint_lng.ini "$app/Chronoquaint_lng.ini"
+LC_ALL=en_US.UTF-8 start
+shot 38-english-search-box-empty
+activate
+xdotool key ctrl+e
+xdotool type --delay 60 'good -type:call'
+xdotool mousemove 900 700
+shot 39-english-search-box-query
+stop
+rm -f "$app/Chronoquaint_lng.ini"
+
 cp "$build/tests/crash/crash_probe.exe" "$app/"
 wine "$app/crash_probe.exe" /logsfolder "$(winepath -w "$profile")" &
 program_pid=$!

@@ -2,9 +2,10 @@
 # Window benchmark: the real Chronoquaint.exe on the generated profiles of the load benchmark
 # (1,200,000 entries, and 120,000), each step timed from another process (window_bench): from the
 # start to the sorted list on screen, column clicks on the header, the time-zone toggle, the
-# reload (F5), auto-fit of the column widths, Select All and Deselect All, the grid lines, column
-# clicks, the copy and Deselect All with one row in ten selected, and the close until the process
-# has ended, and the program's peak working set.
+# reload (F5), queries typed into the search box key by key (each key until the status bar shows
+# its count; median and 95th percentile), auto-fit of the column widths, Select All and Deselect
+# All, the grid lines, column clicks, the copy and Deselect All with one row in ten selected, and
+# the close until the process has ended, and the program's peak working set.
 # Wine's desktop process is started before the clock (a user's desktop is always running). Prints
 # figures, and with CQ_BENCH_RUNS rounds (default 1) the median of each; never fails on time.
 # CQ_BENCH_COMPARE=<another Chronoquaint.exe> runs it in turns with this build's, round by round,

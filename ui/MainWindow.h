@@ -6,6 +6,7 @@
 //   MainWindowMessages.cpp  HandleMessage, OnNotify, the owner-drawn credit, OnDestroy
 //   MainWindowCommands.cpp  OnCommand, the command states and the context menu
 //   MainWindowReload.cpp    the reload, the status text and the title
+//   MainWindowSearch.cpp    the search box's query over the list
 // In the command-line export the object exists without a window.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "logs/LogListView.h"
 #include "settings/Options.h"
+#include "ui/MainWindowSearch.h"
 #include "ui/ScrambledTexts.h"
 #include "ui/WindowBase.h"
 
@@ -55,6 +57,7 @@ class MainWindow : public WindowBase {
 
     HWND statusBar = nullptr;
     HWND toolbar = nullptr;
+    HWND searchBox = nullptr;
     HMENU mainMenu = nullptr;
     WINDOWPLACEMENT placement = {};
     HMENU popupMenu = nullptr;
@@ -65,6 +68,8 @@ class MainWindow : public WindowBase {
     HFONT linkFont = nullptr;
     Options* options = nullptr;
     LogListView list;
+    // The query of the search box, never stored.
+    SearchState search;
     UINT findMessage = 0; // "commdlg_FindReplace", 0 until registered
     const ArgumentList* commandLine = nullptr;
     bool destroyed = false; // OnDestroy runs once per run

@@ -47,6 +47,10 @@ void CheckCommand(HMENU menu, int command, bool checked) {
 } // namespace
 
 LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
+    if (LOWORD(wParam) == IDC_SEARCH_BOX && notifyCode == EN_CHANGE) {
+        OnSearchTextChanged(*this);
+        return 0;
+    }
     // 0: menu or toolbar, 1: accelerator; control notifications are not commands.
     if (notifyCode != 0 && notifyCode != 1)
         return 0;
@@ -74,6 +78,7 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         Invert(options->showTimeInGMT);
         UpdateCommandStates();
         list.UpdateAllRowTexts();
+        RefreshSearchDates(*this);
     }
     if (command == IDM_SHOW_PLAIN_TEXT && options) {
         Invert(options->showPlainText);
@@ -121,6 +126,8 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         list.AutoSizeColumns();
     if (command == IDM_FIND)
         OpenFindDialog(list, window);
+    if (command == IDM_FOCUS_SEARCH)
+        FocusSearchBox(*this);
     if (command == IDM_SHOW_CONVERSATION)
         ShowPickedConversation(*this);
     if (command == IDM_SHOW_ALL_CONVERSATIONS)

@@ -44,6 +44,7 @@ void ApplyConversation(MainWindow& window, int record) {
         list.selectFirstOnRefresh = false;
     list.Refresh(true);
     list.selectFirstOnRefresh = selectFirst;
+    ReapplySearch(window);
     for (int row = 0; record >= 0 && row < list.rowOrder.count; row++) {
         if (list.rowOrder.rows[row] == record) {
             list.SetRowState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -11,6 +11,7 @@
 #include "logs/JoinPath.h"
 #include "res/resource.h"
 #include "settings/ConfigFile.h"
+#include "ui/SearchBox.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void MainWindow::OnCreate() {
     list.InsertColumns();
     list.statusBar = statusBar;
     list.CreateImageLists();
+    searchBox = CreateSearchBox(window, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     HANDLE rowIcons = LoadImageW(instance, MAKEINTRESOURCEW(IDB_ROW_ICONS), IMAGE_BITMAP, 0, 0,
                                  LR_SHARED | LR_DEFAULTSIZE | LR_LOADTRANSPARENT);
     if (rowIcons && list.rowImages)

@@ -68,6 +68,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateStatusText();
         UpdateCommandStates();
         return 0;
+    case WM_TIMER:
+        if (wParam == kSearchTimerId) {
+            OnSearchTimer(*this);
+            return 0;
+        }
+        break;
     case MSG_RELOAD:
         Reload();
         return 0;

@@ -49,6 +49,7 @@ void MainWindow::Reload() {
     if (list.sink.lockedFileCount > 0 && !missing)
         MessageBoxW(window, GetString(IDS_LOCKED_FILES), kProgramName, MB_ICONWARNING);
     list.Refresh(true);
+    ReapplySearch(*this);
 
     UpdateStatusText();
     RestoreCursor();
@@ -66,7 +67,8 @@ void MainWindow::Reload() {
 
 void MainWindow::UpdateStatusText() {
     wchar_t text[kLabelBufferSize];
-    if (FormatConversationStatus(*this, text, kLabelBufferSize) == 0) {
+    if (FormatSearchStatus(*this, text, kLabelBufferSize) == 0 &&
+        FormatConversationStatus(*this, text, kLabelBufferSize) == 0) {
         int length = FormatText(text, GetString(IDS_ITEM_COUNT), list.GetRowCount());
         int selected = list.GetSelectedCount();
         if (selected > 0)

@@ -142,6 +142,7 @@ TEST(AcceleratorResource, MapsTheShortcutsToTheirCommands) {
         {ctrl, 'A', 40007},
         {ctrl, 'C', 40008},
         {ctrl, 'D', 40015},
+        {ctrl, 'E', 40060},
         {ctrl, 'F', 40014},
         {ctrl, 'S', 40001},
         {ctrl, VK_ADD, 40012},

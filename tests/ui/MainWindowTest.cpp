@@ -97,6 +97,7 @@ TEST_F(MainWindowTest, LayoutKeepsTheBarsAtTheEdgesAndTheListBetween) {
         RECT toolbar = ChildRect(main, w.main->toolbar);
         RECT status = ChildRect(main, w.main->statusBar);
         RECT list = ChildRect(main, w.List());
+        RECT box = ChildRect(main, w.main->searchBox);
         EXPECT_EQ(toolbar.left, 0);
         EXPECT_EQ(toolbar.top, 0);
         EXPECT_EQ(toolbar.right, client.right);
@@ -104,8 +105,13 @@ TEST_F(MainWindowTest, LayoutKeepsTheBarsAtTheEdgesAndTheListBetween) {
         EXPECT_EQ(status.right, client.right);
         int toolbarHeight = toolbar.bottom - toolbar.top + 1;
         int statusHeight = status.bottom - status.top + 1;
+        // The search box has the bar between the toolbar and the list, a pixel from each.
+        EXPECT_EQ(box.left, 0);
+        EXPECT_EQ(box.top, toolbarHeight);
+        EXPECT_EQ(box.right, client.right);
+        EXPECT_GT(box.bottom, box.top);
         EXPECT_EQ(list.left, 0);
-        EXPECT_EQ(list.top, toolbarHeight);
+        EXPECT_EQ(list.top, box.bottom + 1);
         EXPECT_EQ(list.right, client.right);
         EXPECT_EQ(list.bottom, client.bottom - statusHeight);
     }

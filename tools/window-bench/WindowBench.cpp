@@ -1,7 +1,8 @@
 // Starts Chronoquaint.exe on a profile folder, once Wine's desktop is running, and times, from
 // another process, what a user waits for in its window: the start until the sorted list is
 // painted, column clicks on the header, the time-zone toggle, the reload (F5), one conversation
-// shown and every row back (a chat's and a call's), the commands that act on every row (auto-fit
+// shown and every row back (a chat's and a call's), queries typed into the search box key by key,
+// the commands that act on every row (auto-fit
 // of the column widths, Select All, Deselect All, the grid lines), column clicks, the copy and
 // Deselect All with one row in ten selected, and the close until the process has ended; prints
 // the figures and the program's peak working set. Never fails on a time.
@@ -40,6 +41,8 @@ constexpr WORD kShowAllConversationsCommand = 40042;
 constexpr int kChatIdColumn = 7;
 constexpr int kProbeRows = 64; // rows looked at for one of a kind
 constexpr int kTextSize = 512;
+constexpr int kSearchBoxId = 261;
+constexpr int kMaxKeys = 64; // keystrokes of one typed query
 
 struct Program {
     HANDLE process = nullptr;
@@ -269,6 +272,82 @@ bool SelectEvery(Program& program, int step) {
     return ok;
 }
 
+// Whether the status text names the query typed so far: at its end, or before the blank that
+// follows the term an error names.
+bool StatusNamesQuery(const wchar_t* status, const wchar_t* typed) {
+    size_t statusLength = std::wcslen(status);
+    size_t typedLength = std::wcslen(typed);
+    if (statusLength >= typedLength && std::wcscmp(status + statusLength - typedLength, typed) == 0)
+        return true;
+    for (const wchar_t* at = std::wcsstr(status, typed); at; at = std::wcsstr(at + 1, typed)) {
+        if (at > status && at[-1] == L' ' && at[typedLength] == L' ')
+            return true;
+    }
+    return false;
+}
+
+double Percentile(double* values, int count, double share) {
+    for (int i = 0; i < count; i++) {
+        for (int j = i + 1; j < count; j++) {
+            if (values[j] < values[i]) {
+                double t = values[i];
+                values[i] = values[j];
+                values[j] = t;
+            }
+        }
+    }
+    int at = static_cast<int>(share * (count - 1) + 0.5);
+    return count > 0 ? values[at] : 0;
+}
+
+// Types text into the search box one character at a time, as the keyboard gives them to the
+// box; each keystroke's step ends when the status bar names the query typed so far (its count
+// is written with it) and the list is painted. Prints the median and the 95th percentile of the
+// keystrokes, each keystroke's milliseconds, and how many rows the last one left.
+void TypeQuery(Program& program, HWND box, const char* what, const wchar_t* text, double* all, int& allCount) {
+    DWORD_PTR result = 0;
+    // An empty box shows every row again; sent, it returns when they are back.
+    Ask(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), result, kStepLimitMs);
+    PaintNow(program);
+    double keys[kMaxKeys];
+    int count = 0;
+    wchar_t typed[kMaxKeys + 1] = {};
+    bool ok = true;
+    for (int i = 0; text[i] && i < kMaxKeys && ok; i++) {
+        typed[i] = text[i];
+        typed[i + 1] = L'\0';
+        double before = Seconds();
+        PostMessageW(box, WM_CHAR, text[i], 1);
+        wchar_t status[kTextSize];
+        ok = false;
+        while (Seconds() - before < kStepLimitMs / 1000.0) {
+            if (StatusText(program, status) && StatusNamesQuery(status, typed)) {
+                ok = true;
+                break;
+            }
+            Sleep(1);
+        }
+        PaintNow(program);
+        keys[count++] = Seconds() - before;
+        if (allCount < 4 * kMaxKeys)
+            all[allCount++] = keys[count - 1];
+    }
+    std::printf("%s keys (ms):", what);
+    for (int i = 0; i < count; i++)
+        std::printf(" %.0f", keys[i] * 1000);
+    DWORD_PTR rows = 0;
+    Ask(program.list, LVM_GETITEMCOUNT, 0, 0, rows, kStepLimitMs);
+    std::printf(", %d rows\n", static_cast<int>(rows));
+    char label[64];
+    std::snprintf(label, sizeof(label), "%s, median", what);
+    double copy[kMaxKeys];
+    for (int i = 0; i < count; i++)
+        copy[i] = keys[i];
+    PrintStep(label, Percentile(copy, count, 0.5), ok);
+    std::snprintf(label, sizeof(label), "%s, 95th pct", what);
+    PrintStep(label, Percentile(copy, count, 0.95), ok);
+}
+
 // Wine starts its desktop process, which owns the desktop window, for the first program of a
 // session that asks for it. A user's desktop is running before any program starts, on Windows as
 // in a Wine session, so the benchmark brings it up first, and prints how long that took, before
@@ -380,6 +459,33 @@ int wmain(int argc, wchar_t** argv) {
                 std::printf("\n");
             }
         }
+    }
+
+    // Typing in the search box: a rare term, a common word, a field, a date and an exclusion.
+    HWND box = GetDlgItem(program.main, kSearchBoxId);
+    if (box) {
+        struct {
+            const char* what;
+            const wchar_t* text;
+        } queries[] = {
+            {"type #987654", L"#987654"},
+            {"type good", L"good"},
+            {"type from:alice", L"from:alice"},
+            {"type date:2013-06", L"date:2013-06"},
+            {"type -ok", L"-ok"},
+        };
+        double all[4 * kMaxKeys];
+        int allCount = 0;
+        for (const auto& query : queries)
+            TypeQuery(program, box, query.what, query.text, all, allCount);
+        PrintStep("typing, every key, median", Percentile(all, allCount, 0.5), true);
+        PrintStep("typing, every key, 95th pct", Percentile(all, allCount, 0.95), true);
+        before = Seconds();
+        ok = Ask(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), result, kStepLimitMs);
+        PaintNow(program);
+        PrintStep("search box emptied", Seconds() - before, ok);
+    } else {
+        std::printf("no search box\n");
     }
 
     PrintWidths(program);
