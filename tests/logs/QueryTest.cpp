@@ -139,7 +139,7 @@ TEST_F(QueryOverHistory, KeepsTheRowsEachQueryAsksFor) {
         {L"JANE", {1, 4}},
         {L"listing", {1}},
         {L"href", {}},
-        {L"x.org", {}},
+        {L"x.org", {1}}, // plain text keeps a link's address beside its text
         {L"amp", {}},
         {L"&", {2}},
         {L"thread", {}},
@@ -194,8 +194,8 @@ TEST_F(QueryOverHistory, KeepsTheRowsEachQueryAsksFor) {
         {L"date:2014-05 zhang", {5, 7}},
         // What the language does not know is a word; stray and unclosed parentheses; OR at an end.
         {L"foo:bar", {}},
-        {L"OR", {2, 6, 8}}, // the word, also in "report"
-        {L"jane OR", {}},
+        {L"OR", {1, 2, 6, 8}}, // the word, also in "report" and in the address "x.org"
+        {L"jane OR", {1}},
         {L"OR bob", {6, 8}},
         {L")jane", {1, 4}},
         {L"(jane", {1, 4}},
@@ -349,7 +349,7 @@ TEST_F(QueryOverHistory, BadInputEndsWithoutHangOrCrash) {
     std::wstring ors;
     for (int i = 0; i < 3000; i++)
         ors += L"OR ";
-    EXPECT_EQ((Ids{2, 6, 8}), Run(ors, true));
+    EXPECT_EQ((Ids{1, 2, 6, 8}), Run(ors, true));
     EXPECT_EQ(9u, Run(std::wstring(3001, L'"'), true).size()); // empty phrases, the last one open
     std::wstring surrogates;
     for (int i = 0; i < 2500; i++)
