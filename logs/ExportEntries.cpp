@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "logs/ExportContent.h"
+#include "logs/MediaIndex.h"
 
 namespace {
 
@@ -98,12 +99,34 @@ struct ExportEntryBuilder::Pending {
     uint32_t duration;
     uint32_t fileName;
     int32_t fileSize;
+    uint32_t docId;
+    uint32_t docIdLength;
+    int32_t mediaKind;
 };
 
 struct ExportEntryBuilder::Conversation {
     uint32_t id;
     uint32_t displayName;
 };
+
+int32_t MediaKindOfType(const char* type) {
+    if (!type)
+        return -1;
+    struct KindName {
+        const char* type;
+        MediaKind kind;
+    };
+    static const KindName kKinds[] = {
+        {"RichText/UriObject", MediaPicture},      {"RichText/Media_Video", MediaVideo},
+        {"RichText/Media_AudioMsg", MediaVoice},   {"RichText/Media_GenericFile", MediaFile},
+        {"RichText/Media_CallRecording", MediaVideo}, {"RichText/Files", MediaFile},
+    };
+    for (const KindName& name : kKinds) {
+        if (strcmp(type, name.type) == 0)
+            return name.kind;
+    }
+    return -1;
+}
 
 ExportMessageKind ClassifyExportMessage(const char* type) {
     if (!type)
@@ -283,7 +306,46 @@ ExportEntryBuilder::Pending* ExportEntryBuilder::NewPending() {
     entry->firstFrom = kNoText;
     entry->callId = kNoText;
     entry->fileName = kNoText;
+    entry->docId = kNoText;
     return entry;
+}
+
+uint32_t ExportEntryBuilder::StoreSpan(const char* text, size_t length) {
+    if (texts_.length + length + 1 >= kNoText || !texts_.Reserve(length + 1))
+        return kNoText;
+    auto offset = static_cast<uint32_t>(texts_.length);
+    CopyBytes(texts_.data + offset, text, length);
+    texts_.data[offset + length] = 0;
+    texts_.length += length + 1;
+    return offset;
+}
+
+// The name a file row is shown under: the one the message gives, else the original name the
+// object's description gives, else the stored member's file name, else the doc id. Registers
+// the row's object in the media index when the reader keeps one.
+const char* ExportEntryBuilder::FileRowName(const Pending& entry, uint32_t& media) {
+    const char* named = Text(entry.fileName);
+    const char* docId = Text(entry.docId);
+    media = 0;
+    if (mediaStore_ < 0)
+        return named ? named : docId;
+    media = MediaIndex::AddObject(mediaStore_, static_cast<MediaKind>(entry.mediaKind), docId, entry.docIdLength,
+                                  entry.fileSize > 0 ? static_cast<uint64_t>(entry.fileSize) : 0);
+    if (named || !docId)
+        return named;
+    const StoredObject* stored = MediaIndex::FindStored(mediaStore_, docId, entry.docIdLength);
+    if (stored && stored->originalName != kNoMediaText)
+        return MediaIndex::Text(stored->originalName);
+    if (!stored || stored->content.source < 0)
+        return docId;
+    size_t extension = TextLength(stored->contentExtension);
+    nameBuffer_.length = 0;
+    if (!nameBuffer_.Reserve(entry.docIdLength + 2 + extension + 1))
+        return docId;
+    CopyBytes(nameBuffer_.data, docId, entry.docIdLength);
+    CopyBytes(nameBuffer_.data + entry.docIdLength, ".1", 2);
+    CopyBytes(nameBuffer_.data + entry.docIdLength + 2, stored->contentExtension, extension + 1);
+    return nameBuffer_.data;
 }
 
 uint32_t ExportEntryBuilder::Store(const char* text) {
@@ -382,7 +444,8 @@ void ExportEntryBuilder::AddFiles(const ExportMessage& message, const FILETIME& 
         ExportEntryBuilder* builder;
         const ExportMessage* message;
         uint64_t time;
-    } context = {this, &message, FileTimeValue(time)};
+        int32_t kind; // from the message type, -1 when it does not say
+    } context = {this, &message, FileTimeValue(time), MediaKindOfType(message.type)};
     ForEachExportFile(
         message.content,
         [](const ExportFile& file, void* opaque) {
@@ -397,6 +460,11 @@ void ExportEntryBuilder::AddFiles(const ExportMessage& message, const FILETIME& 
             entry->firstFrom = c->builder->Store(c->message->from);
             entry->fileName = file.hasName ? c->builder->Store(file.name) : kNoText;
             entry->fileSize = file.size;
+            entry->mediaKind = c->kind >= 0 ? c->kind : file.kind;
+            if (file.docId) {
+                entry->docId = c->builder->StoreSpan(file.docId, file.docIdLength);
+                entry->docIdLength = entry->docId == kNoText ? 0 : static_cast<uint32_t>(file.docIdLength);
+            }
         },
         &context);
 }
@@ -423,7 +491,7 @@ void ExportEntryBuilder::Deliver() {
             item.duration = entry.duration;
         } else {
             item.actionType = mine ? SendFile : ReceiveFile;
-            item.fileName = Text(entry.fileName);
+            item.fileName = FileRowName(entry, item.media);
             item.fileSize = entry.fileSize;
         }
         sink_.ReceiveItem(item);

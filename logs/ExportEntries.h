@@ -32,6 +32,8 @@ struct ExportMessage {
 
 enum ExportMessageKind : int32_t { ExportChat, ExportCall, ExportFileMessage, ExportSystem, ExportUnknown };
 ExportMessageKind ClassifyExportMessage(const char* type);
+// The kind of object a file message's type names (a MediaKind), -1 when the type does not say.
+int32_t MediaKindOfType(const char* type);
 
 // A growable byte buffer of its own: this code also builds on the host for fuzzing.
 struct ByteBuffer {
@@ -90,6 +92,9 @@ class ExportEntryBuilder {
     ExportEntryBuilder& operator=(const ExportEntryBuilder&) = delete;
 
     void SetOwner(const char* userId);
+    // File rows are registered in the media index under this store (logs/MediaIndex.h); -1, the
+    // default, registers nothing.
+    void SetMediaStore(int32_t store) { mediaStore_ = store; }
     void BeginConversation();
     void AddMessage(const ExportMessage& message);
     // The conversation's id and display name (null when it had none).
@@ -108,10 +113,14 @@ class ExportEntryBuilder {
     void AddFiles(const ExportMessage& message, const FILETIME& time);
     Pending* NewPending();
     uint32_t Store(const char* text);
+    uint32_t StoreSpan(const char* text, size_t length);
+    const char* FileRowName(const Pending& entry, uint32_t& media);
     const char* Text(uint32_t offset) const;
     void Deliver();
 
     LogSink& sink_;
+    int32_t mediaStore_ = -1;
+    ByteBuffer nameBuffer_; // a file row's name made from its stored object
     ByteBuffer owner_;
     bool ownerKnown_ = false;
     bool conversationOpen_ = false;

@@ -185,7 +185,7 @@ bool IsTrueText(const char* text, size_t length) {
 // values of an unexpected type, another shape altogether) is passed over whole.
 class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MessagesHandler> {
   public:
-    explicit MessagesHandler(LogSink& sink) : entries_(sink) {}
+    MessagesHandler(LogSink& sink, int32_t mediaStore) : entries_(sink) { entries_.SetMediaStore(mediaStore); }
 
     bool Default() { return Scalar(nullptr, 0, false); }
     bool Null() { return Scalar(nullptr, 0, false); }
@@ -416,7 +416,7 @@ inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString
 }
 } // namespace rapidjson
 
-bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink) {
+bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink, int32_t mediaStore) {
     // One spare byte for the zero that ends the stream.
     char* buffer = static_cast<char*>(malloc(kReadChunkSize + 1));
     if (!buffer)
@@ -424,7 +424,7 @@ bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, Lo
     bool whole;
     {
         ChunkStream stream(file, offset, length, buffer);
-        MessagesHandler handler(sink);
+        MessagesHandler handler(sink, mediaStore);
         rapidjson::Reader reader;
         whole = !reader
                      .Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(

@@ -1,0 +1,207 @@
+// The objects of file rows in an export with media: the tar's media/ members or the unpacked
+// folder's media\ files, found by doc id, named, and copied byte for byte.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "logs/ArchiveMedia.h"
+#include "logs/ExportArchiveReader.h"
+#include "logs/LogLoader.h"
+#include "logs/StringPool.h"
+#include "tests/support/ExportArchiveWriter.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+const char kPng[] = "\x89PNG\r\n\x1a\n picture";
+const char kVideo[] = "video bytes";
+const char kPoster[] = "poster bytes";
+const char kVoice[] = "voice bytes";
+const char kVtt[] = "WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n";
+
+std::string UriObject(const char* type, const char* docId, const char* originalName, const char* size) {
+    std::string content = std::string("<URIObject uri=\"https://api.asm.skype.com/v1/objects/") + docId +
+                          "\" url_thumbnail=\"https://api.asm.skype.com/v1/objects/" + docId +
+                          "/views/thumbnail\" type=\"" + type + "\">To view this file, go to a link";
+    if (originalName)
+        content += std::string("<OriginalName v=\"") + originalName + "\"/>";
+    if (size)
+        content += std::string("<FileSize v=\"") + size + "\"/>";
+    return content + "</URIObject>";
+}
+
+std::string MediaMessages() {
+    struct Row {
+        const char* type;
+        const char* from;
+        std::string content;
+    } rows[] = {
+        {"RichText/UriObject", "8:me", UriObject("Picture.1", "0-pic", "photo.png", "18")},
+        {"RichText/Media_Video", "8:live:.cid.aa", UriObject("Video.1/Message.1", "0-vid", "clip.mp4", "11")},
+        {"RichText/Media_AudioMsg", "8:live:.cid.aa", UriObject("Audio.1/Message.1", "0-voc", "voice.m4a", nullptr)},
+        {"RichText/Media_GenericFile", "8:me", UriObject("File.1", "0-gone", "report.pdf", "447")},
+        {"RichText/Media_GenericFile", "8:me", UriObject("File.1", "0-desc", nullptr, nullptr)},
+        {"RichText/Media_GenericFile", "8:me", UriObject("File.1", "0-bare", nullptr, nullptr)},
+        {"RichText/Media_GenericFile", "8:me", UriObject("File.1", "0-none", nullptr, nullptr)},
+    };
+    std::vector<std::string> messages;
+    int n = 0;
+    for (const Row& row : rows) {
+        JsonMessage m;
+        m.type = row.type;
+        m.from = row.from;
+        m.content = row.content.c_str();
+        std::string id = std::to_string(1700000000000ull + n++);
+        m.id = id.c_str();
+        messages.push_back(MessageJson(m));
+    }
+    return ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "Alice", messages)});
+}
+
+std::vector<TarMember> MediaMembers() {
+    return {
+        {"media/0-pic.1.png", kPng},
+        {"media/0-vid.1.mp4", kVideo},
+        {"media/0-vid.2.jpeg", kPoster},
+        {"media/0-voc.1.m4a", kVoice},
+        {"media/0-voc.3.vtt", kVtt},
+        {"media/0-desc.json", "{\"contents\":{},\"filename\":\"notes.txt\"}"},
+        {"media/0-desc.1.txt", "notes"},
+        {"media/0-bare.1.pdf", "%PDF"},
+    };
+}
+
+LogRow RowOf(const RecordedItem& item) {
+    LogRow row;
+    row.sourceKind = item.sourceKind;
+    row.actionType = item.actionType;
+    row.fileName = item.fileName.present ? Utf8ToPoolIndex(item.fileName.text.c_str()) : -1;
+    row.media = item.media;
+    return row;
+}
+
+std::string MemberBytes(const MediaMember& member) {
+    TestFolder out;
+    std::wstring path = out.File(L"copy.bin");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool copied = CopyMediaMember(member, file);
+    CloseHandle(file);
+    return copied ? ReadWholeFile(path) : "(failed)";
+}
+
+struct Expected {
+    const char* fileName;
+    MediaKind kind;
+    const char* content; // null: not in the archive
+    const wchar_t* extension;
+    const char* poster;
+    const char* transcript;
+    uint64_t declaredSize;
+};
+
+const Expected kExpected[] = {
+    {"photo.png", MediaPicture, kPng, L".png", nullptr, nullptr, 18},
+    {"clip.mp4", MediaVideo, kVideo, L".mp4", kPoster, nullptr, 11},
+    {"voice.m4a", MediaVoice, kVoice, L".m4a", nullptr, kVtt, 0},
+    {"report.pdf", MediaFile, nullptr, L"", nullptr, nullptr, 447},
+    {"notes.txt", MediaFile, "notes", L".txt", nullptr, nullptr, 0}, // named by its description
+    {"0-bare.1.pdf", MediaFile, "%PDF", L".pdf", nullptr, nullptr, 0},
+    {"0-none", MediaFile, nullptr, L"", nullptr, nullptr, 0},
+};
+
+void CheckMedia(const RecordingSink& sink) {
+    std::vector<const RecordedItem*> files;
+    for (const RecordedItem& item : sink.items) {
+        if (item.actionType == SendFile || item.actionType == ReceiveFile)
+            files.push_back(&item);
+    }
+    ASSERT_EQ(files.size(), sizeof(kExpected) / sizeof(kExpected[0]));
+    for (const Expected& expected : kExpected) {
+        SCOPED_TRACE(expected.fileName);
+        const RecordedItem* item = nullptr;
+        for (const RecordedItem* file : files)
+            item = file->fileName == expected.fileName ? file : item;
+        ASSERT_NE(item, nullptr);
+        RowMedia media;
+        ASSERT_TRUE(FindRowMedia(RowOf(*item), media));
+        EXPECT_EQ(media.kind, expected.kind);
+        EXPECT_EQ(media.declaredSize, expected.declaredSize);
+        EXPECT_STREQ(media.contentExtension, expected.extension);
+        EXPECT_EQ(WideToUtf8(media.originalName), expected.fileName);
+        if (expected.content) {
+            EXPECT_EQ(MemberBytes(media.content), expected.content);
+        } else {
+            EXPECT_EQ(media.content.source, -1);
+        }
+        EXPECT_EQ(media.poster.source >= 0 ? MemberBytes(media.poster) : "", expected.poster ? expected.poster : "");
+        if (expected.transcript) {
+            char text[256] = {};
+            uint32_t got = ReadMediaMember(media.transcript, text, sizeof(text));
+            EXPECT_EQ(std::string(text, got), expected.transcript);
+        } else {
+            EXPECT_EQ(media.transcript.source, -1);
+        }
+    }
+}
+
+TEST(ArchiveMedia, TarMembersBeforeAndAfterMessagesJson) {
+    for (bool mediaFirst : {false, true}) {
+        SCOPED_TRACE(mediaFirst);
+        StringPool::Clear();
+        TestFolder folder;
+        std::vector<TarMember> members = MediaMembers();
+        TarMember messages = {"8_live_me_export/messages.json", MediaMessages()};
+        if (mediaFirst)
+            members.push_back(messages);
+        else
+            members.insert(members.begin(), messages);
+        for (TarMember& member : members) {
+            if (member.name.rfind("media/", 0) == 0)
+                member.name = "8_live_me_export/" + member.name;
+        }
+        ASSERT_TRUE(folder.Write(L"export.tar", TarArchive(members)));
+        RecordingSink sink;
+        LoadFolder(sink, folder.Path().c_str());
+        EXPECT_EQ(sink.lockedFileCount, 0);
+        CheckMedia(sink);
+    }
+}
+
+TEST(ArchiveMedia, UnpackedFolder) {
+    StringPool::Clear();
+    TestFolder folder;
+    ASSERT_TRUE(folder.Write(L"messages.json", MediaMessages()));
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"media").c_str(), nullptr));
+    for (const TarMember& member : MediaMembers())
+        ASSERT_TRUE(folder.Write(Utf8ToWide("media\\" + member.name.substr(6)).c_str(), member.data));
+    RecordingSink sink;
+    LoadFolder(sink, folder.Path().c_str());
+    EXPECT_EQ(sink.lockedFileCount, 0);
+    CheckMedia(sink);
+}
+
+TEST(ArchiveMedia, RowsOfAnEarlierLoadOrOtherSourcesHaveNone) {
+    StringPool::Clear();
+    TestFolder folder;
+    ASSERT_TRUE(folder.Write(L"export.tar", TarArchive({{"messages.json", MediaMessages()}})));
+    RecordingSink sink;
+    LoadFolder(sink, folder.Path().c_str());
+    ASSERT_FALSE(sink.items.empty());
+    LogRow row = RowOf(sink.items[0]);
+    RowMedia media;
+    EXPECT_TRUE(FindRowMedia(row, media));
+    LogRow chat = row;
+    chat.actionType = ChatMessage;
+    EXPECT_FALSE(FindRowMedia(chat, media));
+    LogRow database = row;
+    database.sourceKind = Database;
+    EXPECT_FALSE(FindRowMedia(database, media));
+    StringPool::Clear();
+    EXPECT_FALSE(FindRowMedia(row, media));
+}
+
+} // namespace
