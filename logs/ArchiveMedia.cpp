@@ -5,6 +5,7 @@
 
 #include "logs/DirectoryScan.h"
 #include "logs/ExportContent.h"
+#include "logs/ExportMessageKeys.h"
 #include "logs/JoinPath.h"
 #include "logs/LongPath.h"
 #include "logs/MediaIndex.h"
@@ -118,16 +119,14 @@ bool NarrowName(const wchar_t* name, char* out, int capacity) {
 
 } // namespace
 
-void BeginArchiveMedia() {
-    if (IndexIsCurrent())
-        return;
+void BeginArchiveLoad() {
     MediaIndex::Clear();
+    ExportMessageKeys::Clear();
     FreeWideTexts();
     indexGeneration = StringPool::Generation();
 }
 
 bool BeginTarMedia(const wchar_t* path, ExportMediaTarget& target) {
-    BeginArchiveMedia();
     target.store = MediaIndex::AddStore();
     target.source = MediaIndex::AddSource(path);
     return target.store >= 0 && target.source >= 0;
@@ -135,7 +134,6 @@ bool BeginTarMedia(const wchar_t* path, ExportMediaTarget& target) {
 
 bool BeginFolderMedia(const wchar_t* folder, ExportMediaTarget& target, bool& unreadable) {
     unreadable = false;
-    BeginArchiveMedia();
     target.store = MediaIndex::AddStore();
     target.source = -1;
     if (target.store < 0)

@@ -1,7 +1,7 @@
 // logs/ArchiveMedia.h: the objects (attachments) of file rows read from export archives and
 // where their bytes are: a member of a tar (by 64-bit offset) or a file of an unpacked folder.
-// The index belongs to the load: the archive reader fills it, and it is emptied when the
-// StringPool is cleared for the next load (rows of an older load then find nothing).
+// The index belongs to the load: the archive reader empties and fills it at each load, and once
+// the StringPool is cleared for the next load, rows of the older one find nothing.
 //
 //   RowMedia media;
 //   if (FindRowMedia(row, media) && media.content.source >= 0) {
@@ -43,9 +43,10 @@ bool CopyMediaMember(const MediaMember& member, HANDLE destination);
 // Reads up to capacity bytes of a member from its start (for a transcript's text).
 uint32_t ReadMediaMember(const MediaMember& member, void* buffer, uint32_t capacity);
 
-// For the archive reader: empties the index when the StringPool was cleared since it was filled
-// (a new load), so that every load starts from an empty index.
-void BeginArchiveMedia();
+// For the archive reader, at the start of each load: empties the index and the keys of the
+// messages delivered, and ties them to the StringPool as it is now (rows of a load made before the
+// pool's next Clear find their objects; after it, none).
+void BeginArchiveLoad();
 // For the archive reader: a new store for one tar, whose members are read from path. False when
 // memory runs out (the tar is then read without media).
 bool BeginTarMedia(const wchar_t* path, ExportMediaTarget& target);

@@ -79,12 +79,14 @@ void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form, con
 } // namespace
 
 void ReadExportArchive(LogSink& sink, const wchar_t* path) {
+    BeginArchiveLoad();
     ReadExportPath(sink, path, TarOrMessages, nullptr);
 }
 
 bool ReadExportArchives(LogSink& sink, const wchar_t* folder) {
+    BeginArchiveLoad();
     if (folder[0] && NamesFile(folder)) {
-        ReadExportArchive(sink, folder);
+        ReadExportPath(sink, folder, TarOrMessages, nullptr);
         return true;
     }
     wchar_t messagesPath[kLongPathSize];

@@ -449,3 +449,19 @@ bool ObjectIdOfLink(const char* link, size_t length, const char*& docId, size_t&
     }
     return false;
 }
+
+const char* FindContentTag(const char* text, const char* name) {
+    return FindTag(text, name);
+}
+
+const char* ContentTagEnd(const char* tag) {
+    return TagEnd(tag);
+}
+
+bool GetContentAttribute(const char* tag, const char* name, char* out, size_t capacity) {
+    return GetAttribute(tag, name, out, capacity);
+}
+
+bool GetContentAttributeSpan(const char* tag, const char* name, const char*& value, size_t& length) {
+    return GetAttributeSpan(tag, name, value, length);
+}

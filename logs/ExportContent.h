@@ -57,3 +57,12 @@ using ExportFileFound = void (*)(const ExportFile& file, void* context);
 // link, or the value of "?pic=" / "?file=" / "&pic=" / "&file=". False when the link has none.
 bool ObjectIdOfLink(const char* link, size_t length, const char*& docId, size_t& docIdLength);
 int ForEachExportFile(const char* content, ExportFileFound found, void* context);
+
+// The markup helpers the message readers share: the start of the tag <name …> at or after text
+// (null when none), the end of a tag (its '>' outside quotes, or the end of a cut text), an
+// attribute's value with character references decoded (cut to capacity - 1 bytes), and an
+// attribute's raw value in place.
+const char* FindContentTag(const char* text, const char* name);
+const char* ContentTagEnd(const char* tag);
+bool GetContentAttribute(const char* tag, const char* name, char* out, size_t capacity);
+bool GetContentAttributeSpan(const char* tag, const char* name, const char*& value, size_t& length);
