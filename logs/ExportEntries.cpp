@@ -380,9 +380,9 @@ const char* ExportEntryBuilder::FileRowName(const Pending& entry, uint32_t& medi
     const StoredObject* stored = MediaIndex::FindStored(mediaStore_, docId, entry.docIdLength);
     if (stored && stored->originalName != kNoMediaText)
         return MediaIndex::Text(stored->originalName);
-    if (!stored || stored->content.source < 0)
+    size_t extension = stored ? TextLength(stored->contentExtension) : 0;
+    if (!stored || stored->content.source < 0 || !extension)
         return docId;
-    size_t extension = TextLength(stored->contentExtension);
     nameBuffer_.length = 0;
     if (!nameBuffer_.Reserve(entry.docIdLength + 2 + extension + 1))
         return docId;

@@ -204,4 +204,109 @@ TEST(ArchiveMedia, RowsOfAnEarlierLoadOrOtherSourcesHaveNone) {
     EXPECT_FALSE(FindRowMedia(row, media));
 }
 
+// A Teams-like export whose one picture message names doc id; the tar holds members.
+std::string OnePicture(const std::string& docId) {
+    JsonMessage m;
+    m.type = "RichText/Html";
+    std::string content = "<p><img src=\"https://x.asm.skype.com/v1/objects/" + docId +
+                          "/views/imgo\" itemtype=\"http://schema.skype.com/AMSImage\"></p>";
+    m.content = content.c_str();
+    return ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "Alice", {MessageJson(m)})});
+}
+
+TEST(ArchiveMedia, BadInputKeepsTheEntry) {
+    const std::string longId(10000, 'd');
+    const struct {
+        const char* what;
+        std::string docId;
+        std::vector<TarMember> members;
+        const char* fileName;
+        bool copies;
+        int unreadable;
+    } cases[] = {
+        {"a description that is no JSON", "0-a", {{"media/0-a.json", "{not json"}, {"media/0-a.1.png", "p"}},
+         "0-a.1.png", true, 1},
+        {"a doc id of 10,000 characters", longId, {{"media/0-b.1.png", "p"}}, longId.c_str(), false, 0},
+        // Member names are held to 1,024 bytes: such a member is passed over.
+        {"a member named by a doc id of 10,000 characters", longId, {{"media/" + longId + ".1.png", "p"}},
+         longId.c_str(), false, 0},
+        // Outside media/ or with an extension that is no plain word: never a name to write under.
+        {"hostile member names", "0-c",
+         {{"media/../0-c.1.png", "x"}, {"media/0-c.1.p/ng", "y"}, {"media/0-c.1.png:stream", "p"}}, "0-c", true,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringPool::Clear();
+        TestFolder folder;
+        std::vector<TarMember> members = c.members;
+        members.push_back({"messages.json", OnePicture(c.docId)});
+        ASSERT_TRUE(folder.Write(L"export.tar", TarArchive(members)));
+        RecordingSink sink;
+        LoadFolder(sink, folder.Path().c_str());
+        EXPECT_EQ(sink.lockedFileCount, c.unreadable);
+        ASSERT_EQ(sink.Count(ReceiveFile), 1u);
+        const RecordedItem& item = sink.items.back();
+        if (c.fileName)
+            EXPECT_EQ(item.fileName.text, c.fileName);
+        RowMedia media;
+        ASSERT_TRUE(FindRowMedia(RowOf(item), media));
+        EXPECT_EQ(WideToUtf8(media.docId), c.docId);
+        EXPECT_EQ(media.content.source >= 0, c.copies);
+        if (c.copies)
+            EXPECT_EQ(MemberBytes(media.content), "p");
+    }
+}
+
+TEST(ArchiveMedia, MemberCutShortFailsToCopy) {
+    StringPool::Clear();
+    TestFolder folder;
+    std::string tar = TarArchive({{"messages.json", OnePicture("0-cut")}, {"media/0-cut.1.png", std::string(3000, 'p')}});
+    // The file ends inside the picture's data.
+    size_t end = tar.find(std::string(3000, 'p')) + 1000;
+    ASSERT_TRUE(folder.Write(L"export.tar", tar.substr(0, end)));
+    RecordingSink sink;
+    LoadFolder(sink, folder.Path().c_str());
+    EXPECT_EQ(sink.lockedFileCount, 1); // the damaged tar is reported
+    ASSERT_EQ(sink.Count(ReceiveFile), 1u);
+    RowMedia media;
+    ASSERT_TRUE(FindRowMedia(RowOf(sink.items.back()), media));
+    ASSERT_GE(media.content.source, 0);
+    EXPECT_EQ(media.content.size, 3000u);
+    EXPECT_EQ(MemberBytes(media.content), "(failed)");
+    char bytes[4000];
+    EXPECT_EQ(ReadMediaMember(media.content, bytes, sizeof(bytes)), 1000u);
+}
+
+// Written sparsely where the file system allows it: the member's data is a hole.
+TEST(ArchiveMedia, MemberPastFourGigabytes) {
+    StringPool::Clear();
+    TestFolder folder;
+    std::wstring path = folder.File(L"big.tar");
+    const uint64_t videoSize = 4500ull * 1024 * 1024;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    std::string head = TarHeaderBlock("media/0-big.1.mp4", videoSize);
+    ASSERT_TRUE(WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &written, nullptr));
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(512 + videoSize);
+    ASSERT_TRUE(SetFilePointerEx(file, to, nullptr, FILE_BEGIN));
+    std::string rest = TarArchive({{"media/0-big.1.vtt.json", "{}"}, {"media/0-big.3.vtt", "WEBVTT far"},
+                                   {"messages.json", OnePicture("0-big")}});
+    ASSERT_TRUE(WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr));
+    CloseHandle(file);
+    RecordingSink sink;
+    ReadExportArchive(sink, path.c_str());
+    ASSERT_EQ(sink.Count(ReceiveFile), 1u);
+    RowMedia media;
+    ASSERT_TRUE(FindRowMedia(RowOf(sink.items.back()), media));
+    EXPECT_EQ(media.content.offset, 512u);
+    EXPECT_EQ(media.content.size, videoSize);
+    EXPECT_GT(media.transcript.offset, 0xFFFFFFFFull);
+    char text[32] = {};
+    EXPECT_EQ(std::string(text, ReadMediaMember(media.transcript, text, sizeof(text))), "WEBVTT far");
+    DeleteFileW(path.c_str());
+}
+
 } // namespace
