@@ -753,6 +753,73 @@ def write_teams_archive(folder, history, repeated):
     return path
 
 
+def write_teams_bench(folder, rng, args):
+    """A Teams export for the load benchmark: --messages HTML chat messages and --teams-bench
+    picture messages, and one stored picture per picture message (none with --no-media-members).
+    The pictures are 20 KB to 1 MB each, written as holes of a sparse file: the reader only walks
+    their headers, and the archive passes 4 GiB as real ones with media do."""
+    pictures = args.teams_bench
+    total = args.messages + pictures
+    conv_count = 50
+    doc_ids = ["0-neu-d%d-%016x" % (i % 9, rng.getrandbits(64)) for i in range(pictures)]
+    staging = os.path.join(folder, "teams-bench.messages.json")
+    with open(staging, "w", encoding="utf-8") as out:
+        out.write('{"userId": %s, "exportDate": "2025-05-05T10:20", "conversations": [' % json.dumps(OWN_IDENTITY))
+        for conv in range(conv_count):
+            conv_id = "19:bench%04d@thread.skype" % conv
+            out.write((", " if conv else "") + '{"id": "%s", "displayName": "Bench %d", "threadProperties": null,'
+                      ' "MessageList": [' % (conv_id, conv))
+            first = True
+            for index in range(total - 1 - conv, -1, -conv_count):
+                seconds = EXPORT_BASE_TIME + index * 37
+                sender = OWN_IDENTITY if index % 3 == 0 else "8:live:.cid.%012x" % (index % 40)
+                if index % (total // max(pictures, 1) or 1) == 0 and index // (total // max(pictures, 1) or 1) < pictures:
+                    doc_id = doc_ids[index // (total // max(pictures, 1) or 1)]
+                    content = ("<p><img src=\"https://eu-api.asm.skype.com/v1/objects/%s/views/imgo\""
+                               " itemtype=\"http://schema.skype.com/AMSImage\" width=\"640\" height=\"480\"></p>"
+                               % doc_id)
+                    references = [doc_id]
+                else:
+                    content = "<p>%s</p>" % PLAIN_TEXTS[index % len(PLAIN_TEXTS)]
+                    references = None
+                message = {"id": str(seconds * 1000 + index % 1000), "displayName": None,
+                           "originalarrivaltime": time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds)) + ".000Z",
+                           "messagetype": "RichText/Html", "version": float(seconds * 1000), "content": content,
+                           "conversationid": conv_id, "from": sender, "properties": None,
+                           "amsreferences": references}
+                out.write(("" if first else ", ") + json.dumps(message, ensure_ascii=False))
+                first = False
+            out.write("]}")
+        out.write("]}")
+    path = os.path.join(folder, TEAMS_NAME)
+
+    def header(name, size):
+        member = tarfile.TarInfo(name)
+        member.size = size
+        member.mtime = EXPORT_BASE_TIME
+        member.mode = 0o644
+        return member.tobuf(tarfile.USTAR_FORMAT)
+
+    with open(path, "wb") as out:
+        size = os.path.getsize(staging)
+        out.write(header("messages.json", size))
+        with open(staging, "rb") as data:
+            while True:
+                piece = data.read(1 << 20)
+                if not piece:
+                    break
+                out.write(piece)
+        out.write(b"\0" * (-size % 512))
+        if not args.no_media_members:
+            for doc_id in doc_ids:
+                size = rng.randrange(20000, 1000000)
+                out.write(header("media/%s.1.jpg" % doc_id, size))
+                out.seek(size + (-size % 512), 1)
+        out.write(b"\0" * 1024)
+    os.remove(staging)
+    return path
+
+
 def write_archive(folder, rng, args):
     history = ExportHistory(rng)
     people = ExportPeople(rng, history)
@@ -812,6 +879,11 @@ def main():
     parser.add_argument("--format", choices=["db", "dbb"], default="db")
     parser.add_argument("--archive", action="store_true",
                         help="write the history as the client's data-export archive instead")
+    parser.add_argument("--teams-bench", type=int, metavar="N",
+                        help="write only a Teams export of --messages chat messages and N pictures, each "
+                             "with its stored member (for the load benchmark)")
+    parser.add_argument("--no-media-members", action="store_true",
+                        help="with --teams-bench: the same messages.json without the media members")
     parser.add_argument("--expect", help="with --archive: write the entries to show per kind to this file")
     parser.add_argument("--seed", type=int, default=SEED, help="random seed (default %d)" % SEED)
     parser.add_argument("--messages", type=int, default=500, help="chat messages shown (default 500)")
@@ -828,6 +900,11 @@ def main():
     rng = random.Random(args.seed)
     started = time.perf_counter()
     expected = None
+    if args.teams_bench is not None:
+        path = write_teams_bench(folder, rng, args)
+        print("profile: %s\n  %s (%d bytes)" % (folder, os.path.basename(path), os.path.getsize(path)))
+        print("written in %.2f s" % (time.perf_counter() - started))
+        return 0
     if args.archive:
         files, kinds, expected = write_archive(folder, rng, args)
     elif args.format == "db":
