@@ -189,7 +189,7 @@ bool FindRowMedia(const LogRow& row, RowMedia& media) {
         return false;
     media.kind = object->kind;
     media.declaredSize = object->declaredSize;
-    const char* docId = MediaIndex::Text(object->docId);
+    const char* docId = MediaIndex::ObjectText(object->docId);
     if (const StoredObject* stored = MediaIndex::FindStored(object->store, docId, object->docIdLength)) {
         media.content = stored->content;
         media.poster = stored->poster;

@@ -50,6 +50,65 @@ class WindowsArchiveFile : public ArchiveFile {
     uint64_t position_ = kUnknownPosition;
 };
 
+// Walks the rest of a tar on a thread of its own, over a handle of its own, while the reader's
+// thread reads the first messages.json. The media index keeps the members' tables apart from the
+// rows' (logs/MediaIndex.cpp), so the two threads never touch the same memory until Wait.
+class ThreadMediaWalker : public MediaWalker {
+  public:
+    ThreadMediaWalker(const wchar_t* path, const ExportMediaTarget& media) : path_(path), media_(media) {
+        media_.walker = nullptr;
+    }
+    ~ThreadMediaWalker() override { Wait(); }
+    ThreadMediaWalker(const ThreadMediaWalker&) = delete;
+    ThreadMediaWalker& operator=(const ThreadMediaWalker&) = delete;
+
+    bool Start(uint64_t offset, TarWalkState& state) override {
+        wchar_t open[kLongPathSize];
+        if (!MakeLongPath(open, path_))
+            return false;
+        file_ = CreateFileW(open, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file_ == INVALID_HANDLE_VALUE)
+            return false;
+        offset_ = offset;
+        state_ = &state;
+        thread_ = CreateThread(nullptr, 0, &ThreadMediaWalker::Run, this, 0, nullptr);
+        if (!thread_) {
+            CloseHandle(file_);
+            file_ = INVALID_HANDLE_VALUE;
+            return false;
+        }
+        return true;
+    }
+
+    void Wait() override {
+        if (thread_) {
+            WaitForSingleObject(thread_, INFINITE);
+            CloseHandle(thread_);
+            thread_ = nullptr;
+        }
+        if (file_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(file_);
+            file_ = INVALID_HANDLE_VALUE;
+        }
+    }
+
+  private:
+    static DWORD WINAPI Run(void* opaque) {
+        auto* walker = static_cast<ThreadMediaWalker*>(opaque);
+        WindowsArchiveFile archive(walker->file_);
+        WalkTarRest(archive, walker->media_, walker->offset_, *walker->state_);
+        return 0;
+    }
+
+    const wchar_t* path_;
+    ExportMediaTarget media_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    HANDLE thread_ = nullptr;
+    uint64_t offset_ = 0;
+    TarWalkState* state_ = nullptr;
+};
+
 bool NamesFile(const wchar_t* path) {
     DWORD attributes = LongPathAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -67,12 +126,16 @@ void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form, con
     HANDLE file = OpenSourceFile(sink, path, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    ExportMediaTarget tarMedia;
+    ExportMediaTarget tarMedia = {-1, -1, nullptr};
     if (!media && BeginTarMedia(path, tarMedia))
         media = &tarMedia;
+    ThreadMediaWalker walker(path, tarMedia);
+    if (media == &tarMedia)
+        tarMedia.walker = &walker;
     WindowsArchiveFile archive(file);
     if (!ReadExportFile(archive, form, sink, media))
         CountUnreadableSource(sink, path);
+    walker.Wait();
     CloseHandle(file);
 }
 

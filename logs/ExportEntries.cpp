@@ -108,6 +108,18 @@ struct ExportEntryBuilder::Pending {
     int32_t mediaKind;
 };
 
+struct ExportEntryBuilder::DeferredFile {
+    uint32_t id;
+    int32_t actionType;
+    uint64_t time;
+    int32_t fileSize;
+    int32_t mediaKind;
+    uint32_t userName; // offsets in deferredTexts_, kNoText for none
+    uint32_t displayName;
+    uint32_t docId;
+    uint32_t docIdLength;
+};
+
 struct ExportEntryBuilder::Conversation {
     uint32_t id;
     uint32_t displayName;
@@ -219,6 +231,7 @@ const char* TextOf(const ByteBuffer& buffer) {
 ExportEntryBuilder::ExportEntryBuilder(LogSink& sink) : sink_(sink) {}
 
 ExportEntryBuilder::~ExportEntryBuilder() {
+    free(deferred_);
     free(pending_);
     free(conversations_);
     free(callIndex_);
@@ -254,6 +267,7 @@ void ExportEntryBuilder::Finish(bool conversationOpen, const char* id, const cha
     if (conversationOpen && conversationOpen_)
         EndConversation(id, displayName);
     Deliver();
+    DeliverDeferred();
 }
 
 bool ExportEntryBuilder::IsRepeat(const ExportMessage& message, const FILETIME& time) {
@@ -368,28 +382,94 @@ uint32_t ExportEntryBuilder::StoreSpan(const char* text, size_t length) {
 // object's description gives, else the stored member's file name, else the doc id. Registers
 // the row's object in the media index when the reader keeps one.
 const char* ExportEntryBuilder::FileRowName(const Pending& entry, uint32_t& media) {
-    const char* named = Text(entry.fileName);
-    const char* docId = Text(entry.docId);
+    return FileRowName(Text(entry.fileName), Text(entry.docId), entry.docIdLength, entry.mediaKind, entry.fileSize,
+                       media);
+}
+
+const char* ExportEntryBuilder::FileRowName(const char* named, const char* docId, uint32_t docIdLength,
+                                            int32_t kind, int32_t fileSize, uint32_t& media) {
     media = 0;
     if (mediaStore_ < 0)
         return named ? named : docId;
-    media = MediaIndex::AddObject(mediaStore_, static_cast<MediaKind>(entry.mediaKind), docId, entry.docIdLength,
-                                  entry.fileSize > 0 ? static_cast<uint64_t>(entry.fileSize) : 0);
+    media = MediaIndex::AddObject(mediaStore_, static_cast<MediaKind>(kind), docId, docIdLength,
+                                  fileSize > 0 ? static_cast<uint64_t>(fileSize) : 0);
     if (named || !docId)
         return named;
-    const StoredObject* stored = MediaIndex::FindStored(mediaStore_, docId, entry.docIdLength);
+    const StoredObject* stored = MediaIndex::FindStored(mediaStore_, docId, docIdLength);
     if (stored && stored->originalName != kNoMediaText)
         return MediaIndex::Text(stored->originalName);
     size_t extension = stored ? TextLength(stored->contentExtension) : 0;
     if (!stored || stored->content.source < 0 || !extension)
         return docId;
     nameBuffer_.length = 0;
-    if (!nameBuffer_.Reserve(entry.docIdLength + 2 + extension + 1))
+    if (!nameBuffer_.Reserve(docIdLength + 2 + extension + 1))
         return docId;
-    CopyBytes(nameBuffer_.data, docId, entry.docIdLength);
-    CopyBytes(nameBuffer_.data + entry.docIdLength, ".1", 2);
-    CopyBytes(nameBuffer_.data + entry.docIdLength + 2, stored->contentExtension, extension + 1);
+    CopyBytes(nameBuffer_.data, docId, docIdLength);
+    CopyBytes(nameBuffer_.data + docIdLength, ".1", 2);
+    CopyBytes(nameBuffer_.data + docIdLength + 2, stored->contentExtension, extension + 1);
     return nameBuffer_.data;
+}
+
+namespace {
+
+uint32_t KeepText(ByteBuffer& texts, const char* text) {
+    if (!text)
+        return kNoText;
+    size_t length = TextLength(text);
+    if (texts.length + length + 1 >= kNoText || !texts.Reserve(length + 1))
+        return kNoText;
+    auto offset = static_cast<uint32_t>(texts.length);
+    CopyBytes(texts.data + offset, text, length + 1);
+    texts.length += length + 1;
+    return offset;
+}
+
+} // namespace
+
+void ExportEntryBuilder::Defer(const LogItem& item, const Pending& entry) {
+    if (!GrowTable(deferred_, deferredCapacity_, deferredCount_ + 1)) {
+        uint32_t media;
+        LogItem now = item;
+        now.fileName = FileRowName(entry, media);
+        now.media = media;
+        sink_.ReceiveItem(now);
+        return;
+    }
+    DeferredFile& file = deferred_[deferredCount_++];
+    file.id = item.id;
+    file.actionType = item.actionType;
+    file.time = FileTimeValue(item.actionTime);
+    file.fileSize = entry.fileSize;
+    file.mediaKind = entry.mediaKind;
+    file.userName = KeepText(deferredTexts_, item.userName);
+    file.displayName = KeepText(deferredTexts_, item.displayName);
+    file.docId = KeepText(deferredTexts_, Text(entry.docId));
+    file.docIdLength = file.docId == kNoText ? 0 : entry.docIdLength;
+}
+
+void ExportEntryBuilder::DeliverDeferred() {
+    if (mediaWait_) {
+        mediaWait_(mediaWaitContext_);
+        mediaWait_ = nullptr;
+    }
+    auto text = [this](uint32_t offset) { return offset == kNoText ? nullptr : deferredTexts_.data + offset; };
+    for (size_t i = 0; i < deferredCount_; i++) {
+        const DeferredFile& file = deferred_[i];
+        LogItem item;
+        ClearLogItem(item);
+        item.id = file.id;
+        item.sourceKind = ExportArchive;
+        item.actionType = file.actionType;
+        item.actionTime = FileTimeFromValue(file.time);
+        item.userName = text(file.userName);
+        item.displayName = text(file.displayName);
+        item.fileSize = file.fileSize;
+        item.fileName = FileRowName(nullptr, text(file.docId), file.docIdLength, file.mediaKind, file.fileSize,
+                                    item.media);
+        sink_.ReceiveItem(item);
+    }
+    deferredCount_ = 0;
+    deferredTexts_.length = 0;
 }
 
 uint32_t ExportEntryBuilder::Store(const char* text) {
@@ -632,8 +712,12 @@ void ExportEntryBuilder::Deliver() {
             item.duration = entry.duration;
         } else {
             item.actionType = mine ? SendFile : ReceiveFile;
-            item.fileName = FileRowName(entry, item.media);
             item.fileSize = entry.fileSize;
+            if (mediaWait_ && entry.fileName == kNoText && entry.docId != kNoText) {
+                Defer(item, entry);
+                continue;
+            }
+            item.fileName = FileRowName(entry, item.media);
         }
         sink_.ReceiveItem(item);
     }

@@ -126,6 +126,13 @@ class ExportEntryBuilder {
     // File rows are registered in the media index under this store (logs/MediaIndex.h); -1, the
     // default, registers nothing.
     void SetMediaStore(int32_t store) { mediaStore_ = store; }
+    // While another thread still files the store's members, file rows that need a stored member
+    // for their name wait until the end of the file, where wait is called first.
+    using MediaWait = void (*)(void* context);
+    void SetMediaWait(MediaWait wait, void* context) {
+        mediaWait_ = wait;
+        mediaWaitContext_ = context;
+    }
     void BeginConversation();
     void AddMessage(const ExportMessage& message);
     // The conversation's id and display name (null when it had none).
@@ -151,11 +158,22 @@ class ExportEntryBuilder {
     uint32_t Store(const char* text);
     uint32_t StoreSpan(const char* text, size_t length);
     const char* FileRowName(const Pending& entry, uint32_t& media);
+    const char* FileRowName(const char* named, const char* docId, uint32_t docIdLength, int32_t kind,
+                            int32_t fileSize, uint32_t& media);
+    void Defer(const LogItem& item, const Pending& entry);
+    void DeliverDeferred();
     const char* Text(uint32_t offset) const;
     void Deliver();
 
     LogSink& sink_;
     int32_t mediaStore_ = -1;
+    MediaWait mediaWait_ = nullptr;
+    void* mediaWaitContext_ = nullptr;
+    struct DeferredFile;
+    DeferredFile* deferred_ = nullptr;
+    size_t deferredCount_ = 0;
+    size_t deferredCapacity_ = 0;
+    ByteBuffer deferredTexts_;
     ByteBuffer nameBuffer_; // a file row's name made from its stored object
     ByteBuffer owner_;
     bool ownerKnown_ = false;

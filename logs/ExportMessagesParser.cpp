@@ -216,7 +216,10 @@ bool IsTrueText(const char* text, size_t length) {
 // values of an unexpected type, another shape altogether) is passed over whole.
 class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MessagesHandler> {
   public:
-    MessagesHandler(LogSink& sink, int32_t mediaStore) : entries_(sink) { entries_.SetMediaStore(mediaStore); }
+    MessagesHandler(LogSink& sink, int32_t mediaStore, void (*wait)(void*), void* waitContext) : entries_(sink) {
+        entries_.SetMediaStore(mediaStore);
+        entries_.SetMediaWait(wait, waitContext);
+    }
 
     bool Default() { return Scalar(nullptr, 0, false); }
     bool Null() { return Scalar(nullptr, 0, false); }
@@ -468,7 +471,8 @@ inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString
 }
 } // namespace rapidjson
 
-bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink, int32_t mediaStore) {
+bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink, int32_t mediaStore,
+                         void (*wait)(void*), void* waitContext) {
     // One spare byte for the zero that ends the stream.
     char* buffer = static_cast<char*>(malloc(kReadChunkSize + 1));
     if (!buffer)
@@ -476,7 +480,7 @@ bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, Lo
     bool whole;
     {
         ChunkStream stream(file, offset, length, buffer);
-        MessagesHandler handler(sink, mediaStore);
+        MessagesHandler handler(sink, mediaStore, wait, waitContext);
         rapidjson::Reader reader;
         whole = !reader
                      .Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(

@@ -49,8 +49,11 @@ bool SameLetters(const char* a, const char* b, size_t length) {
 }
 
 // Program-wide, see the header.
+// The stored objects and the rows' objects keep their texts apart: a tar's members may be filed
+// by one thread while the rows of its messages.json are registered by another.
 struct IndexState {
     ByteBuffer texts;
+    ByteBuffer objectTexts;
     wchar_t** sources = nullptr;
     size_t sourceCount = 0;
     size_t sourceCapacity = 0;
@@ -76,6 +79,9 @@ struct IndexState {
         free(texts.data);
         texts.data = nullptr;
         texts.length = texts.capacity = 0;
+        free(objectTexts.data);
+        objectTexts.data = nullptr;
+        objectTexts.length = objectTexts.capacity = 0;
         sources = nullptr;
         sourceCount = sourceCapacity = 0;
         storeCount = 0;
@@ -90,15 +96,19 @@ struct IndexState {
 
 IndexState state;
 
-uint32_t StoreText(const char* text, size_t length) {
-    if (state.texts.length + length + 1 >= kNoMediaText || !state.texts.Reserve(length + 1))
+uint32_t StoreTextIn(ByteBuffer& texts, const char* text, size_t length) {
+    if (texts.length + length + 1 >= kNoMediaText || !texts.Reserve(length + 1))
         return kNoMediaText;
-    auto offset = static_cast<uint32_t>(state.texts.length);
+    auto offset = static_cast<uint32_t>(texts.length);
     if (length)
-        CopyBytes(state.texts.data + offset, text, length);
-    state.texts.data[offset + length] = 0;
-    state.texts.length += length + 1;
+        CopyBytes(texts.data + offset, text, length);
+    texts.data[offset + length] = 0;
+    texts.length += length + 1;
     return offset;
+}
+
+uint32_t StoreText(const char* text, size_t length) {
+    return StoreTextIn(state.texts, text, length);
 }
 
 size_t FindSlot(int32_t store, const char* docId, size_t length, uint32_t hash) {
@@ -289,7 +299,7 @@ uint32_t MediaIndex::AddObject(int32_t store, MediaKind kind, const char* docId,
     MediaObject& object = state.objects[state.objectCount];
     object.store = store;
     object.kind = kind;
-    object.docId = docId ? StoreText(docId, docIdLength) : kNoMediaText;
+    object.docId = docId ? StoreTextIn(state.objectTexts, docId, docIdLength) : kNoMediaText;
     object.docIdLength = object.docId == kNoMediaText ? 0 : static_cast<uint32_t>(docIdLength);
     object.declaredSize = declaredSize;
     return static_cast<uint32_t>(++state.objectCount);
@@ -303,6 +313,12 @@ const MediaObject* MediaIndex::ObjectAt(uint32_t number) {
 
 uint32_t MediaIndex::ObjectCount() {
     return static_cast<uint32_t>(state.objectCount);
+}
+
+const char* MediaIndex::ObjectText(uint32_t offset) {
+    if (offset == kNoMediaText || offset >= state.objectTexts.length)
+        return nullptr;
+    return state.objectTexts.data + offset;
 }
 
 const char* MediaIndex::Text(uint32_t offset) {

@@ -35,7 +35,7 @@ struct StoredObject {
 struct MediaObject {
     int32_t store;
     MediaKind kind;
-    uint32_t docId; // in the index's texts, kNoMediaText when the message named none
+    uint32_t docId; // in the objects' texts (ObjectText), kNoMediaText when the message named none
     uint32_t docIdLength;
     uint64_t declaredSize;
 };
@@ -69,8 +69,10 @@ size_t StoredCount();
 uint32_t AddObject(int32_t store, MediaKind kind, const char* docId, size_t docIdLength, uint64_t declaredSize);
 const MediaObject* ObjectAt(uint32_t number); // null for 0 and unknown numbers
 uint32_t ObjectCount();
-// A text of the index (zero-terminated UTF-8); null for kNoMediaText.
+// A text of the stored objects (zero-terminated UTF-8); null for kNoMediaText.
 const char* Text(uint32_t offset);
+// A text of the rows' objects (MediaObject::docId).
+const char* ObjectText(uint32_t offset);
 } // namespace MediaIndex
 
 // The original name in a description's bytes: the top-level "filename" string (nameLength 0

@@ -253,15 +253,16 @@ bool IsMessagesJsonName(const char* name) {
     return true;
 }
 
-TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
+TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context, uint64_t start, const bool* stop,
+                       uint64_t* stoppedAt) {
     uint8_t block[kTarBlockSize];
     TarHeader header;
     char longName[kTarNameCapacity];
     bool haveLongName = false;
     bool whole = true;
-    uint64_t offset = 0;
+    uint64_t offset = start;
     uint64_t dataEnd = 0; // of the member before offset
-    for (bool first = true;; first = false) {
+    for (bool first = start == 0;; first = false) {
         uint32_t got = file.ReadAt(offset, block, kTarBlockSize);
         if (got != kTarBlockSize) {
             // A file that ends between members lacks only the end blocks (and perhaps the padding
@@ -302,6 +303,11 @@ TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
             if (IsFileType(header.type) && !found(name, data, header.size, context))
                 whole = false;
             haveLongName = false;
+            if (stop && *stop) {
+                if (stoppedAt)
+                    *stoppedAt = next;
+                return whole ? TarStopped : TarDamaged;
+            }
         }
         offset = next;
     }
@@ -311,25 +317,19 @@ namespace {
 
 constexpr uint64_t kMaxDescriptionSize = 1u << 20; // descriptions are a few hundred bytes
 
-struct MessagesMember {
-    uint64_t offset;
-    uint64_t size;
-};
-
 // What the walk finds: the messages.json members, read once the walk is over so that the media
 // members after them are known by then, and the media members, filed at once.
 struct WalkTarget {
     ArchiveFile* file;
     const ExportMediaTarget* media;
-    MessagesMember* members = nullptr;
-    size_t count = 0;
-    size_t capacity = 0;
-    bool lost = false; // a messages.json member that could not be kept
+    TarWalkState* state;
+    bool stopAtMessages = false; // hand the rest of the walk to the media walker
+    bool stop = false;
 };
 
 // Files one media member; a description is read at once for its original name. False when the
 // description could not be read whole or is no JSON object.
-bool FileMediaMember(WalkTarget& target, const char* name, uint64_t offset, uint64_t size) {
+bool FileMediaMember(const WalkTarget& target, const char* name, uint64_t offset, uint64_t size) {
     const ExportMediaTarget& media = *target.media;
     MediaPart part = MediaIndex::AddMember(media.store, media.source, name, strlen(name), offset, size);
     if (part != DescriptionPart)
@@ -358,20 +358,40 @@ bool FileMediaMember(WalkTarget& target, const char* name, uint64_t offset, uint
 bool MemberFound(const char* name, uint64_t offset, uint64_t size, void* opaque) {
     auto* target = static_cast<WalkTarget*>(opaque);
     if (IsMessagesJsonName(name)) {
-        if (target->count == target->capacity) {
-            size_t capacity = target->capacity ? target->capacity * 2 : 4;
-            void* grown = realloc(target->members, capacity * sizeof(MessagesMember));
-            if (!grown) {
-                target->lost = true;
+        TarWalkState& state = *target->state;
+        if (state.count == state.capacity) {
+            size_t capacity = state.capacity ? state.capacity * 2 : 4;
+            void* grown = realloc(state.members, capacity * sizeof(TarWalkState::Member));
+            if (!grown)
                 return false;
-            }
-            target->members = static_cast<MessagesMember*>(grown);
-            target->capacity = capacity;
+            state.members = static_cast<TarWalkState::Member*>(grown);
+            state.capacity = capacity;
         }
-        target->members[target->count++] = MessagesMember{offset, size};
+        state.members[state.count++] = TarWalkState::Member{offset, size};
+        target->stop = target->stopAtMessages;
         return true;
     }
     return !target->media || FileMediaMember(*target, name, offset, size);
+}
+
+} // namespace
+
+TarWalkState::~TarWalkState() {
+    free(members);
+}
+
+void WalkTarRest(ArchiveFile& file, const ExportMediaTarget& media, uint64_t offset, TarWalkState& state) {
+    WalkTarget target;
+    target.file = &file;
+    target.media = &media;
+    target.state = &state;
+    state.walk = WalkTarMembers(file, MemberFound, &target, offset, nullptr, nullptr);
+}
+
+namespace {
+
+void WaitForWalker(void* walker) {
+    static_cast<MediaWalker*>(walker)->Wait();
 }
 
 } // namespace
@@ -380,17 +400,41 @@ bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink, const
     int32_t store = media ? media->store : -1;
     if (form == MessagesOnly)
         return ParseExportMessages(file, 0, UINT64_MAX, sink, store);
+    TarWalkState found;
     WalkTarget target;
     target.file = &file;
     target.media = media;
-    TarWalk walk = WalkTarMembers(file, MemberFound, &target);
-    bool whole = walk == TarWhole;
-    for (size_t i = 0; i < target.count; i++) {
-        if (!ParseExportMessages(file, target.members[i].offset, target.members[i].size, sink, store))
-            whole = false;
-    }
-    free(target.members);
+    target.state = &found;
+    // With a walker, the members after the first messages.json are walked on another thread while
+    // it is read: under Wine each header of a tar of thousands of media members costs a seek and
+    // a read.
+    target.stopAtMessages = media && media->walker;
+    uint64_t rest = 0;
+    TarWalk walk = WalkTarMembers(file, MemberFound, &target, 0, &target.stop, &rest);
     if (walk == NoTar)
         return form == TarOrMessages ? ParseExportMessages(file, 0, UINT64_MAX, sink, store) : true;
+    bool whole = walk == TarWhole || walk == TarStopped;
+    TarWalkState later;
+    size_t readFirst = 0;
+    if (walk == TarStopped) {
+        if (media->walker->Start(rest, later)) {
+            whole = ParseExportMessages(file, found.members[0].offset, found.members[0].size, sink, store,
+                                        WaitForWalker, media->walker) &&
+                    whole;
+            media->walker->Wait();
+            readFirst = 1;
+        } else {
+            WalkTarRest(file, *media, rest, later);
+        }
+        whole = whole && later.walk == TarWhole;
+    }
+    for (size_t i = readFirst; i < found.count; i++) {
+        if (!ParseExportMessages(file, found.members[i].offset, found.members[i].size, sink, store))
+            whole = false;
+    }
+    for (size_t i = 0; i < later.count; i++) {
+        if (!ParseExportMessages(file, later.members[i].offset, later.members[i].size, sink, store))
+            whole = false;
+    }
     return whole;
 }

@@ -33,7 +33,7 @@ class MediaTouchingSink : public TouchingSink {
     int ReceiveItem(const LogItem& item) override {
         TouchingSink::ReceiveItem(item);
         if (const MediaObject* object = MediaIndex::ObjectAt(item.media)) {
-            const char* docId = MediaIndex::Text(object->docId);
+            const char* docId = MediaIndex::ObjectText(object->docId);
             if (docId)
                 total += strlen(docId);
             if (const StoredObject* stored = MediaIndex::FindStored(object->store, docId, object->docIdLength))
