@@ -27,6 +27,23 @@ class InputFile : public ArchiveFile {
     size_t size_;
 };
 
+// Walks the rest of the tar at once over a file of its own, as the reader's thread would, so that
+// the rows delivered after the wait are exercised too.
+class InTurnWalker : public MediaWalker {
+  public:
+    InTurnWalker(const uint8_t* data, size_t size, const ExportMediaTarget& media)
+        : file_(data, size), media_(media) {}
+    bool Start(uint64_t offset, TarWalkState& state) override {
+        WalkTarRest(file_, media_, offset, state);
+        return true;
+    }
+    void Wait() override {}
+
+  private:
+    InputFile file_;
+    ExportMediaTarget media_;
+};
+
 // Also looks up every file row's object, as the window does.
 class MediaTouchingSink : public TouchingSink {
   public:
@@ -52,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MediaIndex::Clear();
     ExportMessageKeys::Clear();
     ExportMediaTarget media = {MediaIndex::AddStore(), MediaIndex::AddSource(L"input.tar")};
+    InTurnWalker walker(data, size, media);
+    media.walker = &walker;
     ReadExportFile(file, TarOrMessages, sink, &media);
     return 0;
 }
