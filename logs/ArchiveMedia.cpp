@@ -70,8 +70,8 @@ HANDLE OpenMemberSource(const MediaMember& member) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE file = CreateFileW(open, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = CreateFileW(open, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return file;
     LARGE_INTEGER to;
@@ -145,7 +145,8 @@ bool BeginFolderMedia(const wchar_t* folder, ExportMediaTarget& target, bool& un
     memcpy(name, "media/", 6);
     DirectoryScan scan(mediaFolder, L"*");
     while (scan.Next()) {
-        if (!scan.entryPath[0] || scan.IsDirectory() || !NarrowName(scan.entry.cFileName, name + 6, MAX_PATH * 4))
+        if (!scan.entryPath[0] || scan.IsDirectory() ||
+            !NarrowName(scan.entry.cFileName, name + 6, MAX_PATH * 4))
             continue;
         int32_t source = MediaIndex::AddSource(scan.entryPath);
         if (source < 0)
@@ -157,7 +158,8 @@ bool BeginFolderMedia(const wchar_t* folder, ExportMediaTarget& target, bool& un
         MediaMember member;
         member.source = source;
         member.size = size;
-        char* bytes = size <= kMaxDescriptionSize ? static_cast<char*>(malloc(static_cast<size_t>(size) + 1)) : nullptr;
+        char* bytes =
+            size <= kMaxDescriptionSize ? static_cast<char*>(malloc(static_cast<size_t>(size) + 1)) : nullptr;
         uint32_t got = bytes ? ReadMediaMember(member, bytes, static_cast<uint32_t>(size)) : 0;
         char originalName[kFileNameCapacity];
         size_t originalLength = 0;

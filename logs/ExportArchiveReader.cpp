@@ -66,8 +66,8 @@ class ThreadMediaWalker : public MediaWalker {
         wchar_t open[kLongPathSize];
         if (!MakeLongPath(open, path_))
             return false;
-        file_ = CreateFileW(open, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file_ = CreateFileW(open, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file_ == INVALID_HANDLE_VALUE)
             return false;
         offset_ = offset;

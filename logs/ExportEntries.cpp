@@ -133,8 +133,8 @@ int32_t MediaKindOfType(const char* type) {
         MediaKind kind;
     };
     static const KindName kKinds[] = {
-        {"RichText/UriObject", MediaPicture},      {"RichText/Media_Video", MediaVideo},
-        {"RichText/Media_AudioMsg", MediaVoice},   {"RichText/Media_GenericFile", MediaFile},
+        {"RichText/UriObject", MediaPicture},         {"RichText/Media_Video", MediaVideo},
+        {"RichText/Media_AudioMsg", MediaVoice},      {"RichText/Media_GenericFile", MediaFile},
         {"RichText/Media_CallRecording", MediaVideo}, {"RichText/Files", MediaFile},
     };
     for (const KindName& name : kKinds) {
@@ -306,10 +306,9 @@ void ExportEntryBuilder::AddMessage(const ExportMessage& message) {
     // Only the loads that keep an index know their sources; a message another archive of the
     // load already gave is left out.
     if (mediaStore_ >= 0 &&
-        ExportMessageKeys::HeldByOtherStore(mediaStore_,
-                                            message.conversationId ? message.conversationId
-                                                                   : message.listConversationId,
-                                            message.id))
+        ExportMessageKeys::HeldByOtherStore(
+            mediaStore_, message.conversationId ? message.conversationId : message.listConversationId,
+            message.id))
         return;
     FILETIME time;
     ParseArrivalTime(message.arrivalTime, time);
@@ -382,8 +381,8 @@ uint32_t ExportEntryBuilder::StoreSpan(const char* text, size_t length) {
 // object's description gives, else the stored member's file name, else the doc id. Registers
 // the row's object in the media index when the reader keeps one.
 const char* ExportEntryBuilder::FileRowName(const Pending& entry, uint32_t& media) {
-    return FileRowName(Text(entry.fileName), Text(entry.docId), entry.docIdLength, entry.mediaKind, entry.fileSize,
-                       media);
+    return FileRowName(Text(entry.fileName), Text(entry.docId), entry.docIdLength, entry.mediaKind,
+                       entry.fileSize, media);
 }
 
 const char* ExportEntryBuilder::FileRowName(const char* named, const char* docId, uint32_t docIdLength,
@@ -452,7 +451,9 @@ void ExportEntryBuilder::DeliverDeferred() {
         mediaWait_(mediaWaitContext_);
         mediaWait_ = nullptr;
     }
-    auto text = [this](uint32_t offset) { return offset == kNoText ? nullptr : deferredTexts_.data + offset; };
+    auto text = [this](uint32_t offset) {
+        return offset == kNoText ? nullptr : deferredTexts_.data + offset;
+    };
     for (size_t i = 0; i < deferredCount_; i++) {
         const DeferredFile& file = deferred_[i];
         LogItem item;
@@ -464,8 +465,8 @@ void ExportEntryBuilder::DeliverDeferred() {
         item.userName = text(file.userName);
         item.displayName = text(file.displayName);
         item.fileSize = file.fileSize;
-        item.fileName = FileRowName(nullptr, text(file.docId), file.docIdLength, file.mediaKind, file.fileSize,
-                                    item.media);
+        item.fileName = FileRowName(nullptr, text(file.docId), file.docIdLength, file.mediaKind,
+                                    file.fileSize, item.media);
         sink_.ReceiveItem(item);
     }
     deferredCount_ = 0;

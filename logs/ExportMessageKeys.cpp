@@ -53,8 +53,9 @@ uint32_t HashText(const char* text) {
 }
 
 uint32_t HashKey(uint32_t conversationHash, uint64_t id, const char* idText) {
-    uint32_t hash = conversationHash ^ (idText ? HashText(idText) : static_cast<uint32_t>(id) * 0x9E3779B1u ^
-                                                                        static_cast<uint32_t>(id >> 32));
+    uint32_t hash = conversationHash ^
+                    (idText ? HashText(idText)
+                            : static_cast<uint32_t>(id) * 0x9E3779B1u ^ static_cast<uint32_t>(id >> 32));
     return hash * 0x85EBCA6Bu;
 }
 

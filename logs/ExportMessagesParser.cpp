@@ -216,7 +216,8 @@ bool IsTrueText(const char* text, size_t length) {
 // values of an unexpected type, another shape altogether) is passed over whole.
 class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MessagesHandler> {
   public:
-    MessagesHandler(LogSink& sink, int32_t mediaStore, void (*wait)(void*), void* waitContext) : entries_(sink) {
+    MessagesHandler(LogSink& sink, int32_t mediaStore, void (*wait)(void*), void* waitContext)
+        : entries_(sink) {
         entries_.SetMediaStore(mediaStore);
         entries_.SetMediaWait(wait, waitContext);
     }
@@ -399,8 +400,8 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
 
     void BeginMessage() {
         ++position_;
-        Field* fields[] = {&messageId_, &displayName_,         &arrivalTime_, &type_,
-                           &content_,   &messageConversation_, &from_, &files_, &callLog_};
+        Field* fields[] = {&messageId_,           &displayName_, &arrivalTime_, &type_,   &content_,
+                           &messageConversation_, &from_,        &files_,       &callLog_};
         for (Field* field : fields)
             field->present = false;
         references_.Reset();
@@ -471,8 +472,8 @@ inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString
 }
 } // namespace rapidjson
 
-bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink, int32_t mediaStore,
-                         void (*wait)(void*), void* waitContext) {
+bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink,
+                         int32_t mediaStore, void (*wait)(void*), void* waitContext) {
     // One spare byte for the zero that ends the stream.
     char* buffer = static_cast<char*>(malloc(kReadChunkSize + 1));
     if (!buffer)

@@ -72,7 +72,8 @@ bool ReadDescriptionName(const char* bytes, size_t length, char* name, size_t ca
     rapidjson::MemoryStream stream(bytes, length);
     DescriptionHandler handler(name, capacity);
     rapidjson::Reader reader;
-    bool parsed = !reader.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(
+    bool parsed = !reader
+                       .Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(
                            stream, handler)
                        .IsError();
     nameLength = handler.nameLength_;

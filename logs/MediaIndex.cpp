@@ -133,7 +133,8 @@ bool GrowSlots() {
         return false;
     for (size_t i = 0; i < state.storedCount; i++) {
         const StoredObject& object = state.stored[i];
-        size_t slot = HashKey(object.store, state.texts.data + object.docId, object.docIdLength) & (count - 1);
+        size_t slot =
+            HashKey(object.store, state.texts.data + object.docId, object.docIdLength) & (count - 1);
         while (slots[slot])
             slot = (slot + 1) & (count - 1);
         slots[slot] = static_cast<uint32_t>(i + 1);
@@ -183,7 +184,8 @@ MediaPart ParseMediaMemberName(const char* name, size_t nameLength, const char*&
     size_t folder = last - 1;
     while (folder > 0 && name[folder - 1] != '/')
         folder--;
-    if (last - 1 - folder != kMediaFolderLength || !SameLetters(name + folder, kMediaFolder, kMediaFolderLength))
+    if (last - 1 - folder != kMediaFolderLength ||
+        !SameLetters(name + folder, kMediaFolder, kMediaFolderLength))
         return NoMediaPart;
     const char* part = name + last;
     size_t partLength = nameLength - last;
@@ -215,7 +217,8 @@ int32_t MediaIndex::AddStore() {
 }
 
 int32_t MediaIndex::AddSource(const wchar_t* path) {
-    if (!path || !Grow(state.sources, state.sourceCapacity, state.sourceCount + 1) || state.sourceCount >= INT32_MAX)
+    if (!path || !Grow(state.sources, state.sourceCapacity, state.sourceCount + 1) ||
+        state.sourceCount >= INT32_MAX)
         return -1;
     size_t length = wcslen(path);
     auto* copy = static_cast<wchar_t*>(malloc((length + 1) * sizeof(wchar_t)));
@@ -262,8 +265,8 @@ MediaPart MediaIndex::AddMember(int32_t store, int32_t source, const char* name,
         bool plain = true;
         for (size_t i = 0; i < extensionLength; i++) {
             char c = extension[i];
-            plain = plain && (c == '.' || (c >= '0' && c <= '9') || (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'z') ||
-                              c == '_' || c == '-');
+            plain = plain && (c == '.' || (c >= '0' && c <= '9') ||
+                              (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'z') || c == '_' || c == '-');
         }
         if (plain) {
             memcpy(object->contentExtension, extension, extensionLength);

@@ -23,10 +23,10 @@ struct StoredObject {
     int32_t store;
     uint32_t docId; // in the index's texts
     uint32_t docIdLength;
-    MediaMember content;     // <doc_id>.1.<ext>
-    MediaMember poster;      // <doc_id>.2.jpg or .2.jpeg
-    MediaMember transcript;  // <doc_id>.3.vtt
-    MediaMember description; // <doc_id>.json
+    MediaMember content;                            // <doc_id>.1.<ext>
+    MediaMember poster;                             // <doc_id>.2.jpg or .2.jpeg
+    MediaMember transcript;                         // <doc_id>.3.vtt
+    MediaMember description;                        // <doc_id>.json
     char contentExtension[kMediaExtensionCapacity]; // ".png", empty when none
     uint32_t originalName; // the description's filename, kNoMediaText when none was read
 };
@@ -60,13 +60,15 @@ int32_t SourceCount();
 MediaPart AddMember(int32_t store, int32_t source, const char* name, size_t nameLength, uint64_t offset,
                     uint64_t size);
 // Sets the original name of a doc id from its description (UTF-8).
-void SetOriginalName(int32_t store, const char* docId, size_t docIdLength, const char* name, size_t nameLength);
+void SetOriginalName(int32_t store, const char* docId, size_t docIdLength, const char* name,
+                     size_t nameLength);
 // What the store holds of the doc id; null when nothing.
 const StoredObject* FindStored(int32_t store, const char* docId, size_t docIdLength);
 size_t StoredCount();
 // Registers a file row's object; returns its number (from 1), 0 when memory runs out. docId may
 // be null (a file that names no object, such as one kept on cloud storage).
-uint32_t AddObject(int32_t store, MediaKind kind, const char* docId, size_t docIdLength, uint64_t declaredSize);
+uint32_t AddObject(int32_t store, MediaKind kind, const char* docId, size_t docIdLength,
+                   uint64_t declaredSize);
 const MediaObject* ObjectAt(uint32_t number); // null for 0 and unknown numbers
 uint32_t ObjectCount();
 // A text of the stored objects (zero-terminated UTF-8); null for kNoMediaText.

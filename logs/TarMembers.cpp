@@ -253,8 +253,8 @@ bool IsMessagesJsonName(const char* name) {
     return true;
 }
 
-TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context, uint64_t start, const bool* stop,
-                       uint64_t* stoppedAt) {
+TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context, uint64_t start,
+                       const bool* stop, uint64_t* stoppedAt) {
     uint8_t block[kTarBlockSize];
     TarHeader header;
     char longName[kTarNameCapacity];
@@ -342,7 +342,8 @@ bool FileMediaMember(const WalkTarget& target, const char* name, uint64_t offset
     uint32_t got = target.file->ReadAt(offset, bytes, static_cast<uint32_t>(size));
     char originalName[kFileNameCapacity];
     size_t nameLength = 0;
-    bool whole = got == size && ReadDescriptionName(bytes, got, originalName, sizeof(originalName), nameLength);
+    bool whole =
+        got == size && ReadDescriptionName(bytes, got, originalName, sizeof(originalName), nameLength);
     if (nameLength) {
         const char* docId;
         size_t docIdLength;

@@ -15,8 +15,17 @@ constexpr uint64_t kFileTimeUnitsPerMillisecond = 10000;
 constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
 constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
 
-enum CallField { NoField, StartField, ConnectField, EndField, DirectionField, StateField, OriginatorField,
-                 TargetField, NameField };
+enum CallField {
+    NoField,
+    StartField,
+    ConnectField,
+    EndField,
+    DirectionField,
+    StateField,
+    OriginatorField,
+    TargetField,
+    NameField
+};
 
 struct FieldName {
     const char* name;
@@ -25,9 +34,9 @@ struct FieldName {
 
 // Top-level names; both spellings seen for the direction.
 const FieldName kTopFields[] = {
-    {"startTime", StartField},       {"connectTime", ConnectField}, {"endTime", EndField},
+    {"startTime", StartField},         {"connectTime", ConnectField}, {"endTime", EndField},
     {"callDirection", DirectionField}, {"direction", DirectionField}, {"callState", StateField},
-    {"originator", OriginatorField}, {"target", TargetField},
+    {"originator", OriginatorField},   {"target", TargetField},
 };
 
 void CopyText(char* out, size_t capacity, const char* text, size_t length) {
@@ -56,7 +65,9 @@ class CallLogHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Ca
         field_ = NoField;
         return true;
     }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return String(text, length, copy); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
+        return String(text, length, copy);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         switch (field_) {
         case StartField:
@@ -103,9 +114,9 @@ class CallLogHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Ca
                 if (strlen(name.name) == length && memcmp(name.name, text, length) == 0)
                     field_ = name.field;
             }
-            nextParticipant_ = (length == 21 && memcmp(text, "originatorParticipant", 21) == 0)   ? 1
-                               : (length == 17 && memcmp(text, "targetParticipant", 17) == 0) ? 2
-                                                                                               : 0;
+            nextParticipant_ = (length == 21 && memcmp(text, "originatorParticipant", 21) == 0) ? 1
+                               : (length == 17 && memcmp(text, "targetParticipant", 17) == 0)   ? 2
+                                                                                                : 0;
         } else if (depth_ == 2 && participant_ && length == 11 && memcmp(text, "displayName", 11) == 0) {
             field_ = NameField;
         }
@@ -154,7 +165,8 @@ bool ParseCallLog(const char* json, CallLog& call) {
     rapidjson::MemoryStream stream(json, strlen(json));
     CallLogHandler handler(call);
     rapidjson::Reader reader;
-    bool parsed = !reader.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(
+    bool parsed = !reader
+                       .Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(
                            stream, handler)
                        .IsError();
     return parsed && handler.rootObject_;

@@ -53,7 +53,8 @@ class MediaTouchingSink : public TouchingSink {
             const char* docId = MediaIndex::ObjectText(object->docId);
             if (docId)
                 total += strlen(docId);
-            if (const StoredObject* stored = MediaIndex::FindStored(object->store, docId, object->docIdLength))
+            if (const StoredObject* stored =
+                    MediaIndex::FindStored(object->store, docId, object->docIdLength))
                 total += strlen(stored->contentExtension) + static_cast<size_t>(stored->content.size & 1);
         }
         return 1;

@@ -42,7 +42,8 @@ std::string MediaMessages() {
     } rows[] = {
         {"RichText/UriObject", "8:me", UriObject("Picture.1", "0-pic", "photo.png", "18")},
         {"RichText/Media_Video", "8:live:.cid.aa", UriObject("Video.1/Message.1", "0-vid", "clip.mp4", "11")},
-        {"RichText/Media_AudioMsg", "8:live:.cid.aa", UriObject("Audio.1/Message.1", "0-voc", "voice.m4a", nullptr)},
+        {"RichText/Media_AudioMsg", "8:live:.cid.aa",
+         UriObject("Audio.1/Message.1", "0-voc", "voice.m4a", nullptr)},
         {"RichText/Media_GenericFile", "8:me", UriObject("File.1", "0-gone", "report.pdf", "447")},
         {"RichText/Media_GenericFile", "8:me", UriObject("File.1", "0-desc", nullptr, nullptr)},
         {"RichText/Media_GenericFile", "8:me", UriObject("File.1", "0-bare", nullptr, nullptr)},
@@ -137,7 +138,8 @@ void CheckMedia(const RecordingSink& sink) {
         } else {
             EXPECT_EQ(media.content.source, -1);
         }
-        EXPECT_EQ(media.poster.source >= 0 ? MemberBytes(media.poster) : "", expected.poster ? expected.poster : "");
+        EXPECT_EQ(media.poster.source >= 0 ? MemberBytes(media.poster) : "",
+                  expected.poster ? expected.poster : "");
         if (expected.transcript) {
             char text[256] = {};
             uint32_t got = ReadMediaMember(media.transcript, text, sizeof(text));
@@ -224,15 +226,26 @@ TEST(ArchiveMedia, BadInputKeepsTheEntry) {
         bool copies;
         int unreadable;
     } cases[] = {
-        {"a description that is no JSON", "0-a", {{"media/0-a.json", "{not json"}, {"media/0-a.1.png", "p"}},
-         "0-a.1.png", true, 1},
+        {"a description that is no JSON",
+         "0-a",
+         {{"media/0-a.json", "{not json"}, {"media/0-a.1.png", "p"}},
+         "0-a.1.png",
+         true,
+         1},
         {"a doc id of 10,000 characters", longId, {{"media/0-b.1.png", "p"}}, longId.c_str(), false, 0},
         // Member names are held to 1,024 bytes: such a member is passed over.
-        {"a member named by a doc id of 10,000 characters", longId, {{"media/" + longId + ".1.png", "p"}},
-         longId.c_str(), false, 0},
+        {"a member named by a doc id of 10,000 characters",
+         longId,
+         {{"media/" + longId + ".1.png", "p"}},
+         longId.c_str(),
+         false,
+         0},
         // Outside media/ or with an extension that is no plain word: never a name to write under.
-        {"hostile member names", "0-c",
-         {{"media/../0-c.1.png", "x"}, {"media/0-c.1.p/ng", "y"}, {"media/0-c.1.png:stream", "p"}}, "0-c", true,
+        {"hostile member names",
+         "0-c",
+         {{"media/../0-c.1.png", "x"}, {"media/0-c.1.p/ng", "y"}, {"media/0-c.1.png:stream", "p"}},
+         "0-c",
+         true,
          0},
     };
     for (const auto& c : cases) {
@@ -261,7 +274,8 @@ TEST(ArchiveMedia, BadInputKeepsTheEntry) {
 TEST(ArchiveMedia, MemberCutShortFailsToCopy) {
     StringPool::Clear();
     TestFolder folder;
-    std::string tar = TarArchive({{"messages.json", OnePicture("0-cut")}, {"media/0-cut.1.png", std::string(3000, 'p')}});
+    std::string tar =
+        TarArchive({{"messages.json", OnePicture("0-cut")}, {"media/0-cut.1.png", std::string(3000, 'p')}});
     // The file ends inside the picture's data.
     size_t end = tar.find(std::string(3000, 'p')) + 1000;
     ASSERT_TRUE(folder.Write(L"export.tar", tar.substr(0, end)));
@@ -284,7 +298,8 @@ TEST(ArchiveMedia, MemberPastFourGigabytes) {
     TestFolder folder;
     std::wstring path = folder.File(L"big.tar");
     const uint64_t videoSize = 4500ull * 1024 * 1024;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     std::string head = TarHeaderBlock("media/0-big.1.mp4", videoSize);
@@ -292,7 +307,8 @@ TEST(ArchiveMedia, MemberPastFourGigabytes) {
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(512 + videoSize);
     ASSERT_TRUE(SetFilePointerEx(file, to, nullptr, FILE_BEGIN));
-    std::string rest = TarArchive({{"media/0-big.1.vtt.json", "{}"}, {"media/0-big.3.vtt", "WEBVTT far"},
+    std::string rest = TarArchive({{"media/0-big.1.vtt.json", "{}"},
+                                   {"media/0-big.3.vtt", "WEBVTT far"},
                                    {"messages.json", OnePicture("0-big")}});
     ASSERT_TRUE(WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr));
     CloseHandle(file);

@@ -214,7 +214,8 @@ TEST(ExportArchiveReader, EachMessageOnceAcrossSources) {
         return ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "A", messages)});
     };
     std::string older = exportOf({{"1700000000001", "one"}, {"1700000000002", "two"}});
-    std::string newer = exportOf({{"1700000000003", "three"}, {"1700000000002", "two"}, {"1700000000001", "one"}});
+    std::string newer =
+        exportOf({{"1700000000003", "three"}, {"1700000000002", "two"}, {"1700000000001", "one"}});
     const struct {
         const char* what;
         bool folderMessages;

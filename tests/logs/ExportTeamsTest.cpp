@@ -84,17 +84,20 @@ TEST(ExportTeams, MessagesAndTheirObjects) {
           "message=<p>Hello <b>there</b></p>"}},
         {"plain text",
          {"Text", kOwner, "plain"},
-         {"id=1 kind=4 type=3 time=1704099600 user=live:.cid.0a1b2c3d chat=8:live:.cid.9f8e7d message=plain"}},
+         {"id=1 kind=4 type=3 time=1704099600 user=live:.cid.0a1b2c3d chat=8:live:.cid.9f8e7d "
+          "message=plain"}},
         {"a picture alone is a file row only",
          {"RichText/Html", kOwner, "<p>" + Img("0-weu-d1-aa") + "</p>"},
          {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe file=0-weu-d1-aa"}},
         {"a picture beside text: both rows",
          {"RichText/Html", kAlice, "<p>look " + Img("0-weu-d1-bb") + "</p>"},
-         {"id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d chat=8:live:.cid.9f8e7d message=<p>look " +
+         {"id=1 kind=4 type=3 time=1704099600 user=live:.cid.9f8e7d chat=8:live:.cid.9f8e7d "
+          "message=<p>look " +
               Img("0-weu-d1-bb") + "</p>",
           "id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe file=0-weu-d1-bb"}},
         {"a video",
-         {"RichText/Html", kAlice, "<video src=\"https://x.asm.skype.com/v1/objects/0-v/views/video\"></video>"},
+         {"RichText/Html", kAlice,
+          "<video src=\"https://x.asm.skype.com/v1/objects/0-v/views/video\"></video>"},
          {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe file=0-v"}},
         {"files on cloud storage by their names",
          {"RichText/Html", kOwner, "",
@@ -140,36 +143,32 @@ TEST(ExportTeams, CallLogsAreCalls) {
         std::string properties;
         const char* row;
     } cases[] = {
-        {"incoming, connected",
-         kAlice,
+        {"incoming, connected", kAlice,
          log("{\"startTime\":\"2024-01-01T09:00:00.000Z\",\"connectTime\":\"2024-01-01T09:00:05.000Z\","
-             "\"endTime\":\"2024-01-01T09:01:29.900Z\",\"callDirection\":\"incoming\",\"callState\":\"accepted\","
+             "\"endTime\":\"2024-01-01T09:01:29.900Z\",\"callDirection\":\"incoming\",\"callState\":"
+             "\"accepted\","
              "\"originator\":\"8:live:.cid.9f8e7d\",\"target\":\"8:live:.cid.0a1b2c3d\","
              "\"originatorParticipant\":{\"id\":\"8:live:.cid.9f8e7d\",\"displayName\":\"Jane Doe\"},"
              "\"targetParticipant\":{\"displayName\":\"Me\"}}"),
-         "id=1 kind=4 type=1 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=48:calllogs duration=84"},
-        {"outgoing, missed: no duration",
-         kOwner,
+         "id=1 kind=4 type=1 time=1704099600 user=live:.cid.9f8e7d display=Jane Doe chat=48:calllogs "
+         "duration=84"},
+        {"outgoing, missed: no duration", kOwner,
          log("{\"startTime\":\"2024-01-01T09:00:00Z\",\"endTime\":\"2024-01-01T09:00:30Z\",\"callDirection\":"
              "\"outgoing\",\"callState\":\"missed\",\"originator\":\"8:live:.cid.0a1b2c3d\",\"target\":"
              "\"8:bob\",\"targetParticipant\":{\"displayName\":\"Bob\"}}"),
          "id=1 kind=4 type=2 time=1704099600 user=bob display=Bob chat=48:calllogs"},
-        {"no direction: the originator decides",
-         kAlice,
+        {"no direction: the originator decides", kAlice,
          log("{\"originator\":\"live:.cid.0a1b2c3d\",\"target\":\"8:bob\"}"),
          "id=1 kind=4 type=2 time=1704099600 user=bob chat=48:calllogs"},
-        {"a call log that is no JSON is still a call",
-         kAlice,
+        {"a call log that is no JSON is still a call", kAlice,
          log("{\"startTime\":\"2024-01-01T08:00:00Z\",\"callDirection\":\"incoming\" oops"),
          "id=1 kind=4 type=1 time=1704096000 chat=48:calllogs"},
-        {"an empty call log",
-         kOwner,
-         log(""),
-         "id=1 kind=4 type=2 time=1704099600 chat=48:calllogs"},
+        {"an empty call log", kOwner, log(""), "id=1 kind=4 type=2 time=1704099600 chat=48:calllogs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Message message = {"Text", c.from, "Call Logs for Call 0b9f4a3c-1234-4a5b-9c8d-0123456789ab", c.properties};
+        Message message = {"Text", c.from, "Call Logs for Call 0b9f4a3c-1234-4a5b-9c8d-0123456789ab",
+                           c.properties};
         EXPECT_EQ(Described(OneConversation(kCalls, {message})), std::vector<std::string>{c.row});
     }
 }
