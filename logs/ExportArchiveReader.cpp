@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "logs/ArchiveMedia.h"
 #include "logs/DirectoryScan.h"
 #include "logs/ExportArchive.h"
 #include "logs/JoinPath.h"
@@ -49,6 +50,65 @@ class WindowsArchiveFile : public ArchiveFile {
     uint64_t position_ = kUnknownPosition;
 };
 
+// Walks the rest of a tar on a thread of its own, over a handle of its own, while the reader's
+// thread reads the first messages.json. The media index keeps the members' tables apart from the
+// rows' (logs/MediaIndex.cpp), so the two threads never touch the same memory until Wait.
+class ThreadMediaWalker : public MediaWalker {
+  public:
+    ThreadMediaWalker(const wchar_t* path, const ExportMediaTarget& media) : path_(path), media_(media) {
+        media_.walker = nullptr;
+    }
+    ~ThreadMediaWalker() override { Wait(); }
+    ThreadMediaWalker(const ThreadMediaWalker&) = delete;
+    ThreadMediaWalker& operator=(const ThreadMediaWalker&) = delete;
+
+    bool Start(uint64_t offset, TarWalkState& state) override {
+        wchar_t open[kLongPathSize];
+        if (!MakeLongPath(open, path_))
+            return false;
+        file_ = CreateFileW(open, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file_ == INVALID_HANDLE_VALUE)
+            return false;
+        offset_ = offset;
+        state_ = &state;
+        thread_ = CreateThread(nullptr, 0, &ThreadMediaWalker::Run, this, 0, nullptr);
+        if (!thread_) {
+            CloseHandle(file_);
+            file_ = INVALID_HANDLE_VALUE;
+            return false;
+        }
+        return true;
+    }
+
+    void Wait() override {
+        if (thread_) {
+            WaitForSingleObject(thread_, INFINITE);
+            CloseHandle(thread_);
+            thread_ = nullptr;
+        }
+        if (file_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(file_);
+            file_ = INVALID_HANDLE_VALUE;
+        }
+    }
+
+  private:
+    static DWORD WINAPI Run(void* opaque) {
+        auto* walker = static_cast<ThreadMediaWalker*>(opaque);
+        WindowsArchiveFile archive(walker->file_);
+        WalkTarRest(archive, walker->media_, walker->offset_, *walker->state_);
+        return 0;
+    }
+
+    const wchar_t* path_;
+    ExportMediaTarget media_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    HANDLE thread_ = nullptr;
+    uint64_t offset_ = 0;
+    TarWalkState* state_ = nullptr;
+};
+
 bool NamesFile(const wchar_t* path) {
     DWORD attributes = LongPathAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -60,34 +120,54 @@ bool HasTarExtension(const wchar_t* name) {
     return length > kTarExtensionLength && _wcsicmp(name + length - kTarExtensionLength, kTarExtension) == 0;
 }
 
-void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form) {
+// A tar's media are its own members; the media of a messages.json are those of its folder,
+// given by the caller.
+void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form, const ExportMediaTarget* media) {
     HANDLE file = OpenSourceFile(sink, path, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE)
         return;
+    ExportMediaTarget tarMedia = {-1, -1, nullptr};
+    if (!media && BeginTarMedia(path, tarMedia))
+        media = &tarMedia;
+    ThreadMediaWalker walker(path, tarMedia);
+    if (media == &tarMedia)
+        tarMedia.walker = &walker;
     WindowsArchiveFile archive(file);
-    if (!ReadExportFile(archive, form, sink))
+    if (!ReadExportFile(archive, form, sink, media))
         CountUnreadableSource(sink, path);
+    walker.Wait();
     CloseHandle(file);
 }
 
 } // namespace
 
 void ReadExportArchive(LogSink& sink, const wchar_t* path) {
-    ReadExportPath(sink, path, TarOrMessages);
+    BeginArchiveLoad();
+    ReadExportPath(sink, path, TarOrMessages, nullptr);
 }
 
 bool ReadExportArchives(LogSink& sink, const wchar_t* folder) {
+    BeginArchiveLoad();
     if (folder[0] && NamesFile(folder)) {
-        ReadExportArchive(sink, folder);
+        ReadExportPath(sink, folder, TarOrMessages, nullptr);
         return true;
     }
     wchar_t messagesPath[kLongPathSize];
-    if (JoinPath(messagesPath, folder, L"messages.json") && NamesFile(messagesPath))
-        ReadExportPath(sink, messagesPath, MessagesOnly);
+    if (JoinPath(messagesPath, folder, L"messages.json") && NamesFile(messagesPath)) {
+        // An unpacked export keeps its objects in media\ beside messages.json.
+        ExportMediaTarget folderMedia;
+        bool unreadable = false;
+        bool indexed = BeginFolderMedia(folder, folderMedia, unreadable);
+        ReadExportPath(sink, messagesPath, MessagesOnly, indexed ? &folderMedia : nullptr);
+        if (unreadable) {
+            wchar_t mediaFolder[kLongPathSize];
+            CountUnreadableSource(sink, JoinPath(mediaFolder, folder, L"media") ? mediaFolder : folder);
+        }
+    }
     DirectoryScan scan(folder, L"*.tar");
     while (scan.Next()) {
         if (scan.entryPath[0] && !scan.IsDirectory() && HasTarExtension(scan.entry.cFileName))
-            ReadExportPath(sink, scan.entryPath, TarOnly);
+            ReadExportPath(sink, scan.entryPath, TarOnly, nullptr);
     }
     return false;
 }

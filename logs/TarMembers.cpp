@@ -1,8 +1,11 @@
 #include "logs/TarMembers.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "logs/ExportArchive.h"
+#include "logs/ExportContent.h"
+#include "logs/MediaIndex.h"
 
 namespace {
 
@@ -73,6 +76,20 @@ size_t CopyField(char* out, size_t capacity, const uint8_t* field, size_t size) 
     return length;
 }
 
+constexpr char kMediaPrefix[] = "media/";
+constexpr size_t kMediaPrefixLength = sizeof(kMediaPrefix) - 1;
+
+bool IsMediaFolder(const char* part) {
+    for (size_t i = 0; i < 5; i++) {
+        char c = part[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kMediaPrefix[i])
+            return false;
+    }
+    return true;
+}
+
 bool IsFileType(char type) {
     return type == '0' || type == 0 || type == '7';
 }
@@ -110,25 +127,35 @@ struct NameEnd {
     char text[kTarNameCapacity];
     size_t length = 0;
     bool overflow = false;
+    bool inMedia = false; // the part before the last one is "media", where the objects are
 
     void Restart() {
         length = 0;
         overflow = false;
+        inMedia = false;
     }
     void Add(char c) {
         if (c == '/') {
-            Restart();
+            inMedia = !overflow && length == 5 && IsMediaFolder(text);
+            length = 0;
+            overflow = false;
         } else if (length + 1 < sizeof(text)) {
             text[length++] = c;
         } else {
             overflow = true;
         }
     }
-    // The held last part (the empty text when it did not fit, which matches no member).
+    // The held last part, after "media/" when it is in that folder (the empty text when it did
+    // not fit, which matches no member).
     void CopyTo(char* out, size_t capacity) const {
-        size_t n = overflow || length >= capacity ? 0 : length;
-        memcpy(out, text, n);
-        out[n] = 0;
+        size_t prefix = inMedia ? kMediaPrefixLength : 0;
+        size_t n = overflow || prefix + length >= capacity ? 0 : length;
+        if (n && prefix)
+            memcpy(out, kMediaPrefix, prefix);
+        else
+            prefix = 0;
+        memcpy(out + prefix, text, n);
+        out[prefix + n] = 0;
     }
 };
 
@@ -226,15 +253,16 @@ bool IsMessagesJsonName(const char* name) {
     return true;
 }
 
-TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
+TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context, uint64_t start,
+                       const bool* stop, uint64_t* stoppedAt) {
     uint8_t block[kTarBlockSize];
     TarHeader header;
     char longName[kTarNameCapacity];
     bool haveLongName = false;
     bool whole = true;
-    uint64_t offset = 0;
+    uint64_t offset = start;
     uint64_t dataEnd = 0; // of the member before offset
-    for (bool first = true;; first = false) {
+    for (bool first = start == 0;; first = false) {
         uint32_t got = file.ReadAt(offset, block, kTarBlockSize);
         if (got != kTarBlockSize) {
             // A file that ends between members lacks only the end blocks (and perhaps the padding
@@ -272,29 +300,142 @@ TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
             nameEnd.CopyTo(longName, sizeof(longName));
         } else {
             const char* name = haveLongName ? longName : header.name;
-            if (IsFileType(header.type) && IsMessagesJsonName(name) && !found(data, header.size, context))
+            if (IsFileType(header.type) && !found(name, data, header.size, context))
                 whole = false;
             haveLongName = false;
+            if (stop && *stop) {
+                if (stoppedAt)
+                    *stoppedAt = next;
+                return whole ? TarStopped : TarDamaged;
+            }
         }
         offset = next;
     }
 }
 
-bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink) {
+namespace {
+
+constexpr uint64_t kMaxDescriptionSize = 1u << 20; // descriptions are a few hundred bytes
+
+// What the walk finds: the messages.json members, read once the walk is over so that the media
+// members after them are known by then, and the media members, filed at once.
+struct WalkTarget {
+    ArchiveFile* file;
+    const ExportMediaTarget* media;
+    TarWalkState* state;
+    bool stopAtMessages = false; // hand the rest of the walk to the media walker
+    bool stop = false;
+};
+
+// Files one media member; a description is read at once for its original name. False when the
+// description could not be read whole or is no JSON object.
+bool FileMediaMember(const WalkTarget& target, const char* name, uint64_t offset, uint64_t size) {
+    const ExportMediaTarget& media = *target.media;
+    MediaPart part = MediaIndex::AddMember(media.store, media.source, name, strlen(name), offset, size);
+    if (part != DescriptionPart)
+        return true;
+    if (size > kMaxDescriptionSize)
+        return false;
+    char* bytes = static_cast<char*>(malloc(static_cast<size_t>(size) + 1));
+    if (!bytes)
+        return false;
+    uint32_t got = target.file->ReadAt(offset, bytes, static_cast<uint32_t>(size));
+    char originalName[kFileNameCapacity];
+    size_t nameLength = 0;
+    bool whole =
+        got == size && ReadDescriptionName(bytes, got, originalName, sizeof(originalName), nameLength);
+    if (nameLength) {
+        const char* docId;
+        size_t docIdLength;
+        const char* extension;
+        size_t extensionLength;
+        ParseMediaMemberName(name, strlen(name), docId, docIdLength, extension, extensionLength);
+        MediaIndex::SetOriginalName(media.store, docId, docIdLength, originalName, nameLength);
+    }
+    free(bytes);
+    return whole;
+}
+
+bool MemberFound(const char* name, uint64_t offset, uint64_t size, void* opaque) {
+    auto* target = static_cast<WalkTarget*>(opaque);
+    if (IsMessagesJsonName(name)) {
+        TarWalkState& state = *target->state;
+        if (state.count == state.capacity) {
+            size_t capacity = state.capacity ? state.capacity * 2 : 4;
+            void* grown = realloc(state.members, capacity * sizeof(TarWalkState::Member));
+            if (!grown)
+                return false;
+            state.members = static_cast<TarWalkState::Member*>(grown);
+            state.capacity = capacity;
+        }
+        state.members[state.count++] = TarWalkState::Member{offset, size};
+        target->stop = target->stopAtMessages;
+        return true;
+    }
+    return !target->media || FileMediaMember(*target, name, offset, size);
+}
+
+} // namespace
+
+TarWalkState::~TarWalkState() {
+    free(members);
+}
+
+void WalkTarRest(ArchiveFile& file, const ExportMediaTarget& media, uint64_t offset, TarWalkState& state) {
+    WalkTarget target;
+    target.file = &file;
+    target.media = &media;
+    target.state = &state;
+    state.walk = WalkTarMembers(file, MemberFound, &target, offset, nullptr, nullptr);
+}
+
+namespace {
+
+void WaitForWalker(void* walker) {
+    static_cast<MediaWalker*>(walker)->Wait();
+}
+
+} // namespace
+
+bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink, const ExportMediaTarget* media) {
+    int32_t store = media ? media->store : -1;
     if (form == MessagesOnly)
-        return ParseExportMessages(file, 0, UINT64_MAX, sink);
-    struct Target {
-        ArchiveFile* file;
-        LogSink* sink;
-    } target = {&file, &sink};
-    TarWalk walk = WalkTarMembers(
-        file,
-        [](uint64_t offset, uint64_t size, void* opaque) {
-            auto* t = static_cast<Target*>(opaque);
-            return ParseExportMessages(*t->file, offset, size, *t->sink);
-        },
-        &target);
+        return ParseExportMessages(file, 0, UINT64_MAX, sink, store);
+    TarWalkState found;
+    WalkTarget target;
+    target.file = &file;
+    target.media = media;
+    target.state = &found;
+    // With a walker, the members after the first messages.json are walked on another thread while
+    // it is read: under Wine each header of a tar of thousands of media members costs a seek and
+    // a read.
+    target.stopAtMessages = media && media->walker;
+    uint64_t rest = 0;
+    TarWalk walk = WalkTarMembers(file, MemberFound, &target, 0, &target.stop, &rest);
     if (walk == NoTar)
-        return form == TarOrMessages ? ParseExportMessages(file, 0, UINT64_MAX, sink) : true;
-    return walk == TarWhole;
+        return form == TarOrMessages ? ParseExportMessages(file, 0, UINT64_MAX, sink, store) : true;
+    bool whole = walk == TarWhole || walk == TarStopped;
+    TarWalkState later;
+    size_t readFirst = 0;
+    if (walk == TarStopped) {
+        if (media->walker->Start(rest, later)) {
+            whole = ParseExportMessages(file, found.members[0].offset, found.members[0].size, sink, store,
+                                        WaitForWalker, media->walker) &&
+                    whole;
+            media->walker->Wait();
+            readFirst = 1;
+        } else {
+            WalkTarRest(file, *media, rest, later);
+        }
+        whole = whole && later.walk == TarWhole;
+    }
+    for (size_t i = readFirst; i < found.count; i++) {
+        if (!ParseExportMessages(file, found.members[i].offset, found.members[i].size, sink, store))
+            whole = false;
+    }
+    for (size_t i = 0; i < later.count; i++) {
+        if (!ParseExportMessages(file, later.members[i].offset, later.members[i].size, sink, store))
+            whole = false;
+    }
+    return whole;
 }

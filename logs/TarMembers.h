@@ -28,10 +28,15 @@ enum TarWalk {
     NoTar,      // the first block is no tar header
     TarWhole,   // every header up to the end block (or the end of the file) was read
     TarDamaged, // a damaged header, a header cut by the end of the file, or a member found unreadable
+    TarStopped, // stopped where asked, after a member
 };
 
-// Walks the headers from the start of the file and calls found with the data's offset and size
-// of every file member named messages.json; found returns false when it could not read the
-// member whole. Stops at the end block, at a damaged header or at the end of the file.
-using TarMemberFound = bool (*)(uint64_t offset, uint64_t size, void* context);
-TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context);
+// Walks the headers from the start of the file and calls found with the name, the data's offset
+// and size of every file member (a name's last part only, after "media/" when the member is in a
+// folder of that name); found returns false when it could not read the member whole. Stops at
+// the end block, at a damaged header or at the end of the file.
+using TarMemberFound = bool (*)(const char* name, uint64_t offset, uint64_t size, void* context);
+// From start on (a header's offset; 0 the whole file). When stop is given and found sets it, the
+// walk ends after that member with TarStopped and the next header's offset in stoppedAt.
+TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context, uint64_t start = 0,
+                       const bool* stop = nullptr, uint64_t* stoppedAt = nullptr);

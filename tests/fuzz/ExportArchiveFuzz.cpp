@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "logs/ExportArchive.h"
+#include "logs/ExportMessageKeys.h"
+#include "logs/MediaIndex.h"
 #include "tests/fuzz/TouchingSink.h"
 
 namespace {
@@ -25,11 +27,51 @@ class InputFile : public ArchiveFile {
     size_t size_;
 };
 
+// Walks the rest of the tar at once over a file of its own, as the reader's thread would, so that
+// the rows delivered after the wait are exercised too.
+class InTurnWalker : public MediaWalker {
+  public:
+    InTurnWalker(const uint8_t* data, size_t size, const ExportMediaTarget& media)
+        : file_(data, size), media_(media) {}
+    bool Start(uint64_t offset, TarWalkState& state) override {
+        WalkTarRest(file_, media_, offset, state);
+        return true;
+    }
+    void Wait() override {}
+
+  private:
+    InputFile file_;
+    ExportMediaTarget media_;
+};
+
+// Also looks up every file row's object, as the window does.
+class MediaTouchingSink : public TouchingSink {
+  public:
+    int ReceiveItem(const LogItem& item) override {
+        TouchingSink::ReceiveItem(item);
+        if (const MediaObject* object = MediaIndex::ObjectAt(item.media)) {
+            const char* docId = MediaIndex::ObjectText(object->docId);
+            if (docId)
+                total += strlen(docId);
+            if (const StoredObject* stored =
+                    MediaIndex::FindStored(object->store, docId, object->docIdLength))
+                total += strlen(stored->contentExtension) + static_cast<size_t>(stored->content.size & 1);
+        }
+        return 1;
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputFile file(data, size);
-    TouchingSink sink;
-    ReadExportFile(file, TarOrMessages, sink);
+    MediaTouchingSink sink;
+    // Each input starts from an empty index, with its media filed as a load files them.
+    MediaIndex::Clear();
+    ExportMessageKeys::Clear();
+    ExportMediaTarget media = {MediaIndex::AddStore(), MediaIndex::AddSource(L"input.tar")};
+    InTurnWalker walker(data, size, media);
+    media.walker = &walker;
+    ReadExportFile(file, TarOrMessages, sink, &media);
     return 0;
 }
