@@ -14,7 +14,13 @@ static int32_t NamedText(int32_t index) {
 
 ConversationKey ConversationOf(const LogRow& row) {
     ConversationKey key;
-    key.byChat = row.actionType == ChatMessage;
+    // The client's database names only the other side of a transfer, but an export archive names
+    // the chat each file was sent in: grouped by it, a conversation's pictures and files stand
+    // with its messages (on its page of a split export, under its filter).
+    bool archiveFile = row.sourceKind == ExportArchive &&
+                       (row.actionType == SendFile || row.actionType == ReceiveFile) &&
+                       NamedText(row.chatId) >= 0;
+    key.byChat = row.actionType == ChatMessage || archiveFile;
     key.text = NamedText(key.byChat ? row.chatId : row.userName);
     return key;
 }

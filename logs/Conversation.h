@@ -1,7 +1,7 @@
 // The conversation an entry belongs to, as the conversation filter and the one-file-per-conversation
 // export group entries: a chat message by its chat id, a call or a file transfer by the user name
-// of the other side. Keys compare by StringPool index, so two rows are in one conversation exactly
-// when their keys are equal.
+// of the other side (a file of an export archive by the chat it was sent in). Keys compare by
+// StringPool index, so two rows are in one conversation exactly when their keys are equal.
 #pragma once
 
 #include <cstdint>

@@ -116,6 +116,7 @@ struct ExportEntryBuilder::DeferredFile {
     int32_t mediaKind;
     uint32_t userName; // offsets in deferredTexts_, kNoText for none
     uint32_t displayName;
+    uint32_t chatId;
     uint32_t docId;
     uint32_t docIdLength;
 };
@@ -442,6 +443,7 @@ void ExportEntryBuilder::Defer(const LogItem& item, const Pending& entry) {
     file.mediaKind = entry.mediaKind;
     file.userName = KeepText(deferredTexts_, item.userName);
     file.displayName = KeepText(deferredTexts_, item.displayName);
+    file.chatId = KeepText(deferredTexts_, item.chatId);
     file.docId = KeepText(deferredTexts_, Text(entry.docId));
     file.docIdLength = file.docId == kNoText ? 0 : entry.docIdLength;
 }
@@ -464,6 +466,7 @@ void ExportEntryBuilder::DeliverDeferred() {
         item.actionTime = FileTimeFromValue(file.time);
         item.userName = text(file.userName);
         item.displayName = text(file.displayName);
+        item.chatId = text(file.chatId);
         item.fileSize = file.fileSize;
         item.fileName = FileRowName(nullptr, text(file.docId), file.docIdLength, file.mediaKind,
                                     file.fileSize, item.media);
@@ -714,6 +717,9 @@ void ExportEntryBuilder::Deliver() {
         } else {
             item.actionType = mine ? SendFile : ReceiveFile;
             item.fileSize = entry.fileSize;
+            // The export names the chat a file was sent in, so it can stand with that chat's
+            // messages (see ConversationOf).
+            item.chatId = conversationId;
             if (mediaWait_ && entry.fileName == kNoText && entry.docId != kNoText) {
                 Defer(item, entry);
                 continue;

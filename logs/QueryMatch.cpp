@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "logs/Conversation.h"
 #include "logs/LogItem.h"
 #include "logs/LogRow.h"
 #include "logs/StringPool.h"
@@ -42,9 +43,9 @@ bool TermMatches(const PreparedTerm& term, const LogRow& row) {
         return term.all || Found(term, row.userName, kFoundInText) ||
                Found(term, row.displayName, kFoundInText);
     case QueryField::Chat:
-        // As conversations are grouped: a chat by its chat id, a call or a transfer by the user.
-        return term.all ||
-               Found(term, row.actionType == ChatMessage ? row.chatId : row.userName, kFoundInText);
+        // As conversations are grouped: a chat by its chat id, a call or a transfer by the user
+        // (an archive's file by the chat it was sent in).
+        return term.all || Found(term, ConversationOf(row).byChat ? row.chatId : row.userName, kFoundInText);
     case QueryField::Type:
         return row.actionType >= 0 && row.actionType < 32 && (term.typeMask & (1u << row.actionType));
     case QueryField::Date: {

@@ -27,6 +27,36 @@ LogRow Entry(int32_t type, const wchar_t* user, const wchar_t* display, const wc
     return row;
 }
 
+// An export archive names the chat each file was sent in, so its files stand with that chat; the
+// database's transfers name only the other side and stay with the calls.
+TEST_F(ConversationFilterTest, AnArchiveFileStandsWithItsChat) {
+    ConversationFilter filter;
+    LogRow chat = Entry(ChatMessage, L"live:.cid.aa", L"Jane", L"8:live:.cid.aa");
+    chat.sourceKind = ExportArchive;
+    ASSERT_TRUE(ChooseConversationOf(filter, chat));
+    struct Case {
+        const char* what;
+        int32_t source;
+        int32_t type;
+        const wchar_t* chatId;
+        bool kept;
+    } cases[] = {
+        {"an archive's received picture", ExportArchive, ReceiveFile, L"8:live:.cid.aa", true},
+        {"an archive's sent file", ExportArchive, SendFile, L"8:live:.cid.aa", true},
+        {"an archive's file of another chat", ExportArchive, SendFile, L"19:group@thread.skype", false},
+        {"an archive's call", ExportArchive, IncomingCall, L"8:live:.cid.aa", false},
+        {"a database transfer with a chat id", Database, SendFile, L"8:live:.cid.aa", false},
+    };
+    for (const auto& c : cases) {
+        LogRow entry = Entry(c.type, L"live:.cid.aa", L"Jane", c.chatId);
+        entry.sourceKind = c.source;
+        EXPECT_EQ(c.kept, IsInConversation(filter, entry)) << c.what;
+    }
+    LogRow file = Entry(ReceiveFile, L"live:.cid.aa", L"Jane", nullptr);
+    file.sourceKind = ExportArchive;
+    EXPECT_FALSE(IsInConversation(filter, file)) << "an archive's file without a chat goes by its user";
+}
+
 TEST_F(ConversationFilterTest, KeepsTheChatOrTheUserNameOfThePickedEntry) {
     struct Case {
         const char* what;

@@ -312,37 +312,37 @@ TEST(ExportMessages, FilesOfEachType) {
         {"RichText/Media_GenericFile",
          kOwner,
          uriObject,
-         {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
+         {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=report.pdf size=447"}},
         {"RichText/Media_GenericFile",
          kAlice,
          uriObject,
-         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
+         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=report.pdf size=447"}},
         {"RichText/Media_Video",
          kAlice,
          uriObject,
-         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
+         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=report.pdf size=447"}},
         {"RichText/Media_AudioMsg",
          kOwner,
          uriObject,
-         {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
+         {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=report.pdf size=447"}},
         {"RichText/Media_CallRecording",
          kAlice,
          uriObject,
-         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=report.pdf size=447"}},
+         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=report.pdf size=447"}},
         {"RichText/UriObject",
          kAlice,
          "<URIObject type=\"Picture.1\" uri=\"u\"><meta type=\"photo\" "
          "originalName=\"beach.jpg\"/></URIObject>",
-         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane file=beach.jpg"}},
+         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=beach.jpg"}},
         {"RichText/Files",
          "live:.cid.0a1b2c3d",
          "<files alt=\"x\"><file size=\"10\" url=\"u\">a.txt</file><file size=\"20\">b.txt</file></files>",
-         {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=a.txt size=10",
-          "id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane file=b.txt size=20"}},
+         {"id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=a.txt size=10",
+          "id=1 kind=4 type=4 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=b.txt size=20"}},
         {"RichText/Media_GenericFile",
          kAlice,
          "",
-         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane"}},
+         {"id=1 kind=4 type=5 time=1704099600 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d"}},
     };
     for (const auto& c : cases) {
         JsonMessage m = Chat(c.from, "2024-01-01T09:00:00Z", c.content);
@@ -363,7 +363,7 @@ TEST(ExportMessages, OwnerAndConversationKnownOnlyAfterTheirMessages) {
     EXPECT_EQ(Described(Load(json)),
               (std::vector<std::string>{
                   "id=1 kind=4 type=2 time=1704099600 user=live:.cid.9f8e7d display=Jane duration=60",
-                  "id=2 kind=4 type=4 time=1704096000 user=live:.cid.9f8e7d display=Jane file=f"}));
+                  "id=2 kind=4 type=4 time=1704096000 user=live:.cid.9f8e7d display=Jane chat=8:live:.cid.9f8e7d file=f"}));
 }
 
 } // namespace
