@@ -7,6 +7,7 @@
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
 #include "export/ExportFormat.h"
+#include "export/ExportPathError.h"
 #include "export/HistorySourceFile.h"
 #include "export/SaveItems.h"
 #include "export/SplitExport.h"
@@ -117,7 +118,9 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
         window.options->showPlainText = 1;
     // Writing over a file that the load reads would destroy the client's history.
     if (IsHistorySourceFile(path, window.options ? window.options->logsFolder : L"")) {
-        ShowErrorMessage(ERROR_ACCESS_DENIED, nullptr);
+        PathError error;
+        SetHistorySourceError(error, path);
+        ShowPathErrorMessage(error, nullptr);
         return kExitExportFailed;
     }
 
