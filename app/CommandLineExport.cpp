@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include "app/ArgumentList.h"
+#include "app/MediaSwitch.h"
 #include "app/Utf8Switch.h"
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
 #include "export/ExportFormat.h"
 #include "export/ExportPathError.h"
 #include "export/HistorySourceFile.h"
+#include "export/MediaExport.h"
 #include "export/SaveItems.h"
 #include "export/SplitExport.h"
 #include "export/WebSite.h"
@@ -41,7 +43,7 @@ const ExportSwitch kExportSwitches[] = {
 
 // The program's switches that are not export switches.
 const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
-                                         kSplitSwitch, kPlainTextSwitch, kUtf8Switch};
+                                         kSplitSwitch, kPlainTextSwitch, kUtf8Switch, kMediaSwitch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
@@ -135,10 +137,12 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     bool complete = window.list.sink.lockedFileCount == 0;
 
     // What could be read is written; then the sources that could not be read are named.
+    const wchar_t* logsFolder = window.options ? window.options->logsFolder : L"";
+    bool withMedia = HasMediaSwitch(arguments, pathPosition, format);
     int written = HasSplitSwitch(arguments, pathPosition)
-                      ? ExportAllItemsByConversation(window.list, format, path,
-                                                     window.options ? window.options->logsFolder : L"")
-                      : ExportAllItems(window.list, format, path);
+                      ? ExportAllItemsByConversation(window.list, format, path, logsFolder, withMedia)
+                  : withMedia ? ExportAllItemsWithMedia(window.list, format, path, logsFolder)
+                              : ExportAllItems(window.list, format, path);
     window.list.ReleaseItems();
     if (!complete)
         ShowUnreadableSources(unreadable);

@@ -10,8 +10,10 @@
 #include "export/ExportPathError.h"
 #include "export/HistorySourceFile.h"
 #include "export/OutputFile.h"
+#include "export/MediaPage.h"
 #include "export/SaveItems.h"
 #include "export/SplitIndexPage.h"
+#include "export/SplitMedia.h"
 #include "export/TextWriters.h"
 #include "export/WrittenFileSet.h"
 #include "logs/JoinPath.h"
@@ -71,6 +73,7 @@ struct Split {
     SplitFiles files;
     WrittenFileSet opened;
     PathError& error;
+    bool withMedia = false; // each page's objects beside it (SplitMedia.h)
 };
 
 void BaseNameOf(const Split& split, int g, wchar_t (&base)[kConversationFileBaseSize]) {
@@ -162,13 +165,28 @@ bool WriteGroupFile(Split& split, int g) {
     if (!OpenGroupFile(split, g, file, created, path))
         return false;
     LogListView& list = split.list;
+    const ConversationGroup& group = split.groups.groups[g];
+    // The objects go first: the page's cells link the names they were copied under.
+    MediaPage media;
+    if (split.withMedia &&
+        !CopyConversationMedia(split.taken, split.folder, SplitFileName(split.files, g), split.items,
+                               split.groups.order + group.start, group.count, split.logsFolder, media)) {
+        SetExportPathError(split.error, 0, media.failedPath, media.failedOnFolder);
+        CloseOutputFile(file);
+        if (created)
+            DeleteFileW(path);
+        FreeMediaPage(media);
+        return false;
+    }
+    list.mediaPage = split.withMedia ? &media : nullptr;
     WriteExportMark(file, split.format);
     WriteExportHeader(list, file, split.format);
     bool itemsWritten = true;
-    const ConversationGroup& group = split.groups.groups[g];
     for (int i = 0; i < group.count && itemsWritten; i++)
         itemsWritten = list.WriteItem(file, split.items[split.groups.order[group.start + i]], split.format) != 0;
     WriteExportFooter(list, file, split.format);
+    list.mediaPage = nullptr;
+    FreeMediaPage(media);
     if (FinishExportFile(file, itemsWritten))
         return true;
     SetExportPathError(split.error, 0, path, false);
@@ -250,14 +268,16 @@ bool WriteSplit(Split& split, int count) {
 } // namespace
 
 bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int count, int format,
-                            const wchar_t* folder, const wchar_t* logsFolder, SplitResult& result) {
+                            const wchar_t* folder, const wchar_t* logsFolder, SplitResult& result,
+                            bool withMedia) {
     result = SplitResult();
     if (!folder || !folder[0]) {
         SetPathError(result.error, ERROR_PATH_NOT_FOUND, folder);
         return false;
     }
     ShowWaitCursor();
-    Split split{list, items, format, folder, logsFolder ? logsFolder : L"", 0, {}, {}, {}, {}, result.error};
+    Split split{list, items, format, folder, logsFolder ? logsFolder : L"", 0, {}, {}, {}, {}, result.error,
+                withMedia && IsHtmlFormat(format)};
     bool ok = WriteSplit(split, count < 0 ? 0 : count);
     result.filesWritten = split.files.written;
     split.files.names.Clear();
@@ -271,7 +291,7 @@ bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int cou
 }
 
 int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
-                                 const wchar_t* logsFolder) {
+                                 const wchar_t* logsFolder, bool withMedia) {
     size_t capacity = static_cast<size_t>(list.itemCount > 0 ? list.itemCount : 1);
     ReportItem** items = static_cast<ReportItem**>(std::malloc(capacity * sizeof(ReportItem*)));
     if (!items) {
@@ -285,7 +305,7 @@ int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* f
             items[count++] = item;
     }
     SplitResult result;
-    bool ok = WriteConversationFiles(list, items, count, format, folder, logsFolder, result);
+    bool ok = WriteConversationFiles(list, items, count, format, folder, logsFolder, result, withMedia);
     std::free(items);
     if (!ok)
         ShowPathErrorMessage(result.error, nullptr);

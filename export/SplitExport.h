@@ -18,11 +18,14 @@ struct SplitResult {
 // a file cannot be written: the files written before it stay, a file this run began and could not
 // finish is removed, and in the HTML formats the index page still lists the files written. Nothing
 // is written when the folder, or a file it would replace, is one the load reads (see
-// IsHistorySourceFile); a file this run wrote is never opened again under another name.
+// IsHistorySourceFile); a file this run wrote is never opened again under another name. With
+// withMedia, an HTML page's objects are copied into a folder beside it and shown on it
+// (SplitMedia.h); a copy that fails fails the split there.
 bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int count, int format,
-                            const wchar_t* folder, const wchar_t* logsFolder, SplitResult& result);
+                            const wchar_t* folder, const wchar_t* logsFolder, SplitResult& result,
+                            bool withMedia = false);
 
 // Every stored item that goes into an export, in stored order, as ExportAllItems takes them.
 // 1 on success; on failure shows the error message (no owner window) and returns 0.
 int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
-                                 const wchar_t* logsFolder);
+                                 const wchar_t* logsFolder, bool withMedia = false);

@@ -7,7 +7,9 @@
 
 #include "common/BoundedText.h"
 #include "export/ExportPathError.h"
+#include "export/ExportFormat.h"
 #include "export/HistorySourceFile.h"
+#include "export/MediaPage.h"
 #include "export/SplitExport.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
@@ -45,9 +47,14 @@ void SaveSelectedItemsByConversation(MainWindow& window) {
         if (list.GetRowItem(row, item))
             items[count++] = item;
     }
+    // Only a selection with objects of an archive asks, and only for the HTML types, whose
+    // pages show them: every other save stays what it was.
+    bool withMedia = IsHtmlFormat(filterIndex) && HasArchiveObjects(items, count) &&
+                     MessageBoxW(window.window, GetString(IDS_SPLIT_SAVE_MEDIA), L"Chronoquaint",
+                                 MB_YESNO | MB_ICONQUESTION) == IDYES;
     SplitResult result;
     bool ok = WriteConversationFiles(window.list, items, count, filterIndex, folder, window.options->logsFolder,
-                                     result);
+                                     result, withMedia);
     std::free(items);
     if (!ok) {
         ShowPathErrorMessage(result.error, window.window);

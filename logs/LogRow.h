@@ -9,6 +9,8 @@
 
 // The column of chat texts, which the plain-text option renders.
 constexpr int kChatMessageColumn = 6;
+// The column of file names, where an exported page shows a file row's object.
+constexpr int kFileNameColumn = 8;
 
 class LogRow : public ReportItem {
 public:
@@ -35,6 +37,7 @@ public:
     int32_t chatMessage = -1;
     int32_t chatId = -1;
     uint32_t duration = 0; // seconds
+    int32_t media = -1;    // a data export's file row: its entry in the media index (ArchiveMedia.h)
 };
 
 // The time text of a UTC time in local time or GMT: the user's short date, a blank, the time of

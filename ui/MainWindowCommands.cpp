@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "export/AttachmentActions.h"
 #include "export/WindowActions.h"
 #include "logs/LogRow.h"
 #include "report/ColumnSettingsDialog.h"
@@ -123,6 +124,10 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         ShowPickedConversation(*this);
     if (command == IDM_SHOW_ALL_CONVERSATIONS)
         ShowAllConversations(*this);
+    if (command == IDM_OPEN_ATTACHMENT)
+        OpenSelectedAttachment(*this);
+    if (command == IDM_SAVE_ATTACHMENT)
+        SaveSelectedAttachment(*this);
     return 0;
 }
 
@@ -149,6 +154,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
             CheckCommand(mainMenu, IDM_SHOW_INCOMING_CALLS + k, *KindFilter(*options, k));
     }
     UpdateConversationCommands(*this, menu);
+    UpdateAttachmentCommands(*this, menu);
 }
 
 void MainWindow::ShowContextMenu() {
