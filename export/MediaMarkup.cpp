@@ -57,9 +57,8 @@ bool BuildMediaCell(const MediaCellParts& parts, TextBuffer& out) {
     cell.ok = out.Reserve(0);
     if (!parts.link) {
         cell.Text(parts.name);
-        cell.Raw(L"<br>(");
+        cell.Raw(L"<br>");
         cell.Text(parts.missing);
-        cell.Raw(L")");
     } else if (parts.kind == MediaPicture) {
         cell.Picture(parts.link, parts.link, parts.name);
         cell.Raw(L"<br>");

@@ -35,9 +35,9 @@ TEST(MediaMarkup, EachKindShowsItsObject) {
         {{MediaFile, L"\"x\".pdf", L"f/_x_.pdf", nullptr, nullptr, nullptr},
          L"<a href=\"f/_x_.pdf\">&quot;x&quot;.pdf</a>"},
         {{MediaFile, L"gone.docx", nullptr, nullptr, nullptr, L"not here, 447 bytes"},
-         L"gone.docx<br>(not here, 447 bytes)"},
+         L"gone.docx<br>not here, 447 bytes"},
         {{MediaVoice, L"v.m4a", nullptr, nullptr, L"words", L"not here"},
-         L"v.m4a<br>(not here)<div style=\"white-space:normal;max-width:480px\">words</div>"},
+         L"v.m4a<br>not here<div style=\"white-space:normal;max-width:480px\">words</div>"},
     };
     for (auto& c : cases)
         EXPECT_EQ(c.cell, Cell(c.parts));
