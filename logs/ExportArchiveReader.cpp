@@ -4,7 +4,6 @@
 
 #include <cwchar>
 
-#include "logs/ArchiveMedia.h"
 #include "logs/DirectoryScan.h"
 #include "logs/ExportArchive.h"
 #include "logs/JoinPath.h"
@@ -66,11 +65,8 @@ void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form) {
     if (file == INVALID_HANDLE_VALUE)
         return;
     WindowsArchiveFile archive(file);
-    // The file rows read now have their objects in this archive (or beside its messages.json).
-    BeginMediaSource(path);
     if (!ReadExportFile(archive, form, sink))
         CountUnreadableSource(sink, path);
-    IndexMediaSource(archive);
     CloseHandle(file);
 }
 

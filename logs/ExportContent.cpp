@@ -329,22 +329,6 @@ int ForEachExportFile(const char* content, ExportFileFound found, void* context)
                  meta = FindTag(meta + 1, "meta"))
                 file.hasName = GetAttribute(meta, "originalName", file.name, sizeof(file.name));
         }
-        // The doc_id attribute, or the id at the end of the object's address (".../objects/<id>").
-        if (!GetAttribute(object, "doc_id", file.docId, sizeof(file.docId)) || !file.docId[0]) {
-            char uri[kFileNameCapacity];
-            file.docId[0] = '\0';
-            if (GetAttribute(object, "uri", uri, sizeof(uri))) {
-                const char* objects = strstr(uri, "/objects/");
-                if (objects) {
-                    objects += 9;
-                    size_t length = strcspn(objects, "/?#");
-                    if (length < sizeof(file.docId)) {
-                        memcpy(file.docId, objects, length);
-                        file.docId[length] = '\0';
-                    }
-                }
-            }
-        }
         char size[32];
         if (const char* sizeTag = FindTag(object, "FileSize")) {
             if (GetAttribute(sizeTag, "v", size, sizeof(size)))

@@ -38,13 +38,10 @@ void ParseCallParts(const char* content, CallParts& parts);
 
 constexpr size_t kFileNameCapacity = 1024; // a file name longer than this is cut
 
-constexpr size_t kDocIdCapacity = 256; // a longer object id is no id the archive names its files by
-
 struct ExportFile {
     bool hasName;
     char name[kFileNameCapacity]; // character references decoded
     int32_t size;
-    char docId[kDocIdCapacity]; // the object's id (its files in media/ start with it); empty when none
 };
 
 // Calls found once per file the content describes and returns how many there were:

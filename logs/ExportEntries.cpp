@@ -98,26 +98,12 @@ struct ExportEntryBuilder::Pending {
     uint32_t duration;
     uint32_t fileName;
     int32_t fileSize;
-    uint32_t docId;
-    int32_t mediaKind;
 };
 
 struct ExportEntryBuilder::Conversation {
     uint32_t id;
     uint32_t displayName;
 };
-
-int32_t MediaKindOfType(const char* type) {
-    if (!type)
-        return 0;
-    if (strcmp(type, "RichText/UriObject") == 0)
-        return 1;
-    if (strcmp(type, "RichText/Media_Video") == 0 || strcmp(type, "RichText/Media_CallRecording") == 0)
-        return 2;
-    if (strcmp(type, "RichText/Media_AudioMsg") == 0)
-        return 3;
-    return 0;
-}
 
 ExportMessageKind ClassifyExportMessage(const char* type) {
     if (!type)
@@ -297,7 +283,6 @@ ExportEntryBuilder::Pending* ExportEntryBuilder::NewPending() {
     entry->firstFrom = kNoText;
     entry->callId = kNoText;
     entry->fileName = kNoText;
-    entry->docId = kNoText;
     return entry;
 }
 
@@ -412,8 +397,6 @@ void ExportEntryBuilder::AddFiles(const ExportMessage& message, const FILETIME& 
             entry->firstFrom = c->builder->Store(c->message->from);
             entry->fileName = file.hasName ? c->builder->Store(file.name) : kNoText;
             entry->fileSize = file.size;
-            entry->docId = file.docId[0] ? c->builder->Store(file.docId) : kNoText;
-            entry->mediaKind = MediaKindOfType(c->message->type);
         },
         &context);
 }
@@ -442,8 +425,6 @@ void ExportEntryBuilder::Deliver() {
             item.actionType = mine ? SendFile : ReceiveFile;
             item.fileName = Text(entry.fileName);
             item.fileSize = entry.fileSize;
-            item.mediaId = Text(entry.docId);
-            item.mediaKind = entry.mediaKind;
         }
         sink_.ReceiveItem(item);
     }

@@ -32,9 +32,6 @@ struct ExportMessage {
 
 enum ExportMessageKind : int32_t { ExportChat, ExportCall, ExportFileMessage, ExportSystem, ExportUnknown };
 ExportMessageKind ClassifyExportMessage(const char* type);
-// The kind of object a file message's type names, as ArchiveMedia.h's MediaKind: 0 a file,
-// 1 a picture, 2 a video (a call recording too), 3 a voice message.
-int32_t MediaKindOfType(const char* type);
 
 // A growable byte buffer of its own: this code also builds on the host for fuzzing.
 struct ByteBuffer {

@@ -46,10 +46,6 @@ struct LogItem {
     const char* fileName;
     int32_t fileSize;
     const char* chatMessage;
-    // A file message of a data export: the id its object's files in media/ start with (null for
-    // none) and the kind of object the message type names (a MediaKind of ArchiveMedia.h).
-    const char* mediaId;
-    int32_t mediaKind;
 };
 
 // Every reader starts a record with all fields cleared.

@@ -2,7 +2,6 @@
 #include "logs/LogListView.h"
 
 #include "lang/LanguageFile.h"
-#include "logs/ArchiveMedia.h"
 #include "logs/LogLoader.h"
 #include "logs/StringPool.h"
 #include "res/resource.h"
@@ -24,8 +23,6 @@ int LogListSink::ReceiveItem(const LogItem& item) {
     row.fileName = Utf8ToPoolIndex(item.fileName);
     row.chatMessage = Utf8ToPoolIndex(item.chatMessage);
     row.chatId = Utf8ToPoolIndex(item.chatId);
-    if (item.mediaId && item.sourceKind == ExportArchive)
-        row.media = AddRowMedia(item.mediaId, item.mediaKind);
 
     // Before the main window exists (and in tests) every kind is shown, as in a new option record.
     static const Options defaults;
@@ -55,7 +52,6 @@ const wchar_t* LogListView::GetProgressFormat() {
 
 void LogListView::LoadItems() {
     StringPool::Clear();
-    ClearArchiveMedia();
     const Options* options = GetProgramOptions();
     LoadFolder(sink, options ? options->logsFolder : L"");
     RebindConversation(conversation);

@@ -47,6 +47,9 @@ def main():
                 def __init__(self, n):
                     self.left = n
 
+                def readable(self):
+                    return True
+
                 def readinto(self, buffer):
                     n = min(len(buffer), self.left, len(block))
                     buffer[:n] = block[:n]
