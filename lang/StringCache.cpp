@@ -2,6 +2,7 @@
 // pointers handed out stay valid and the translation file is read once per number.
 #include "lang/LanguageFile.h"
 
+#include "lang/FormatConversions.h"
 #include "lang/LanguageState.h"
 
 #include <cstdlib>
@@ -43,10 +44,13 @@ void LoadText(int id, wchar_t* text) {
         LoadStringW(module, static_cast<UINT>(id & 0xFFFF), text, kStringBufferSize);
         return;
     }
-    SetLanguageSection(L"strings", -1);
-    if (ReadLanguageNumber(id, text, kStringBufferSize))
-        return;
     LoadStringW(module, static_cast<UINT>(id), text, kStringBufferSize);
+    // Texts are used as formats: a translation whose conversions are not the built-in text's
+    // would read arguments of other types, or ones never passed, so the built-in text stays.
+    wchar_t translated[kStringBufferSize];
+    SetLanguageSection(L"strings", -1);
+    if (ReadLanguageNumber(id, translated, kStringBufferSize) && HasSameConversions(translated, text))
+        wmemcpy(text, translated, wcslen(translated) + 1);
 }
 
 } // namespace

@@ -18,7 +18,9 @@ class ArchiveFile {
 // past the file's end reads to the end) and delivers its entries. Damage ends the reading; what
 // was read before it is delivered, and the result is false. True when the document was read to
 // its end.
-bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink);
+// File rows that name an object are registered in the media index under mediaStore (none: -1).
+bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink,
+                         int32_t mediaStore = -1);
 
 enum ExportFileForm {
     TarOrMessages, // a tar when its first block is a tar header, else a messages.json
@@ -26,6 +28,16 @@ enum ExportFileForm {
     MessagesOnly,
 };
 
-// False when the file could not be read whole: a damaged messages.json or a damaged tar. A tar
-// without messages.json, and for TarOnly a file that is no tar, hold no history: true.
-bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink);
+// Where the media of one export go in the media index (logs/MediaIndex.h): its store, and the
+// source number of the file read (a tar's members are read from it by offset).
+struct ExportMediaTarget {
+    int32_t store;
+    int32_t source;
+};
+
+// False when the file could not be read whole: a damaged messages.json, a damaged tar or an
+// object's description that is no JSON. A tar without messages.json, and for TarOnly a file
+// that is no tar, hold no history: true. With media, the tar's media/ members are indexed and
+// file rows carry their object's number.
+bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink,
+                    const ExportMediaTarget* media = nullptr);

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "logs/ArchiveMedia.h"
 #include "logs/DirectoryScan.h"
 #include "logs/ExportArchive.h"
 #include "logs/JoinPath.h"
@@ -60,12 +61,17 @@ bool HasTarExtension(const wchar_t* name) {
     return length > kTarExtensionLength && _wcsicmp(name + length - kTarExtensionLength, kTarExtension) == 0;
 }
 
-void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form) {
+// A tar's media are its own members; the media of a messages.json are those of its folder,
+// given by the caller.
+void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form, const ExportMediaTarget* media) {
     HANDLE file = OpenSourceFile(sink, path, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE)
         return;
+    ExportMediaTarget tarMedia;
+    if (!media && BeginTarMedia(path, tarMedia))
+        media = &tarMedia;
     WindowsArchiveFile archive(file);
-    if (!ReadExportFile(archive, form, sink))
+    if (!ReadExportFile(archive, form, sink, media))
         CountUnreadableSource(sink, path);
     CloseHandle(file);
 }
@@ -73,21 +79,32 @@ void ReadExportPath(LogSink& sink, const wchar_t* path, ExportFileForm form) {
 } // namespace
 
 void ReadExportArchive(LogSink& sink, const wchar_t* path) {
-    ReadExportPath(sink, path, TarOrMessages);
+    BeginArchiveLoad();
+    ReadExportPath(sink, path, TarOrMessages, nullptr);
 }
 
 bool ReadExportArchives(LogSink& sink, const wchar_t* folder) {
+    BeginArchiveLoad();
     if (folder[0] && NamesFile(folder)) {
-        ReadExportArchive(sink, folder);
+        ReadExportPath(sink, folder, TarOrMessages, nullptr);
         return true;
     }
     wchar_t messagesPath[kLongPathSize];
-    if (JoinPath(messagesPath, folder, L"messages.json") && NamesFile(messagesPath))
-        ReadExportPath(sink, messagesPath, MessagesOnly);
+    if (JoinPath(messagesPath, folder, L"messages.json") && NamesFile(messagesPath)) {
+        // An unpacked export keeps its objects in media\ beside messages.json.
+        ExportMediaTarget folderMedia;
+        bool unreadable = false;
+        bool indexed = BeginFolderMedia(folder, folderMedia, unreadable);
+        ReadExportPath(sink, messagesPath, MessagesOnly, indexed ? &folderMedia : nullptr);
+        if (unreadable) {
+            wchar_t mediaFolder[kLongPathSize];
+            CountUnreadableSource(sink, JoinPath(mediaFolder, folder, L"media") ? mediaFolder : folder);
+        }
+    }
     DirectoryScan scan(folder, L"*.tar");
     while (scan.Next()) {
         if (scan.entryPath[0] && !scan.IsDirectory() && HasTarExtension(scan.entry.cFileName))
-            ReadExportPath(sink, scan.entryPath, TarOnly);
+            ReadExportPath(sink, scan.entryPath, TarOnly, nullptr);
     }
     return false;
 }

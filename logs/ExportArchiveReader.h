@@ -6,6 +6,8 @@
 
 #include "logs/LogItem.h"
 
+// Each call is one load of the media index (logs/ArchiveMedia.h): it starts empty, and a message
+// that several files of the load hold is delivered once.
 // Reads one export file: a tar when it starts with a tar header, else a messages.json.
 void ReadExportArchive(LogSink& sink, const wchar_t* path);
 

@@ -180,6 +180,44 @@ bool GetAttribute(const char* tag, const char* name, char* out, size_t capacity)
     return false;
 }
 
+// The raw value of attribute name="value" inside the tag at tag (no references decoded: ids hold
+// none); false when the tag has no such attribute.
+bool GetAttributeSpan(const char* tag, const char* name, const char*& value, size_t& length) {
+    const char* end = TagEnd(tag);
+    size_t nameLength = strlen(name);
+    for (const char* at = tag; at + nameLength < end; at++) {
+        bool startsName = at > tag && (at[-1] == ' ' || at[-1] == '\t' || at[-1] == '\r' || at[-1] == '\n');
+        if (!startsName || strncmp(at, name, nameLength) != 0)
+            continue;
+        const char* v = at + nameLength;
+        while (v < end && *v == ' ')
+            v++;
+        if (v >= end || *v != '=')
+            continue;
+        v++;
+        while (v < end && *v == ' ')
+            v++;
+        if (v >= end || (*v != '"' && *v != '\''))
+            continue;
+        char quote = *v++;
+        const char* close = static_cast<const char*>(memchr(v, quote, static_cast<size_t>(end - v)));
+        value = v;
+        length = static_cast<size_t>((close ? close : end) - v);
+        return true;
+    }
+    return false;
+}
+
+MediaKind KindOfObjectType(const char* type) {
+    if (strncmp(type, "Picture", 7) == 0)
+        return MediaPicture;
+    if (strncmp(type, "Video", 5) == 0)
+        return MediaVideo;
+    if (strncmp(type, "Audio", 5) == 0)
+        return MediaVoice;
+    return MediaFile;
+}
+
 // Whole seconds of a decimal text, rounded down; saturates instead of wrapping.
 uint32_t WholeSeconds(const char* text) {
     while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
@@ -322,6 +360,17 @@ int ForEachExportFile(const char* content, ExportFileFound found, void* context)
         content = "";
     int count = 0;
     if (const char* object = FindTag(content, "URIObject")) {
+        const char* span;
+        size_t spanLength;
+        if (GetAttributeSpan(object, "doc_id", span, spanLength) && spanLength) {
+            file.docId = span;
+            file.docIdLength = spanLength;
+        } else if (GetAttributeSpan(object, "uri", span, spanLength)) {
+            ObjectIdOfLink(span, spanLength, file.docId, file.docIdLength);
+        }
+        char type[32];
+        if (GetAttribute(object, "type", type, sizeof(type)))
+            file.kind = KindOfObjectType(type);
         if (const char* name = FindTag(object, "OriginalName"))
             file.hasName = GetAttribute(name, "v", file.name, sizeof(file.name));
         if (!file.hasName) {
@@ -358,4 +407,61 @@ int ForEachExportFile(const char* content, ExportFileFound found, void* context)
         count = 1;
     }
     return count;
+}
+
+bool ObjectIdOfLink(const char* link, size_t length, const char*& docId, size_t& docIdLength) {
+    docId = nullptr;
+    docIdLength = 0;
+    static const char kObjects[] = "/objects/";
+    constexpr size_t kObjectsLength = sizeof(kObjects) - 1;
+    const char* end = link + length;
+    for (const char* at = link; at + kObjectsLength <= end; at++) {
+        if (*at == '/' && strncmp(at, kObjects, kObjectsLength) == 0) {
+            const char* id = at + kObjectsLength;
+            const char* idEnd = id;
+            while (idEnd < end && *idEnd != '/' && *idEnd != '?' && *idEnd != '#' && *idEnd != '"')
+                idEnd++;
+            if (idEnd > id) {
+                docId = id;
+                docIdLength = static_cast<size_t>(idEnd - id);
+                return true;
+            }
+        }
+    }
+    static const char* const kKeys[] = {"pic=", "file="};
+    for (const char* at = link; at < end; at++) {
+        if (*at != '?' && *at != '&')
+            continue;
+        for (const char* key : kKeys) {
+            size_t keyLength = strlen(key);
+            if (static_cast<size_t>(end - at - 1) < keyLength || strncmp(at + 1, key, keyLength) != 0)
+                continue;
+            const char* id = at + 1 + keyLength;
+            const char* idEnd = id;
+            while (idEnd < end && *idEnd != '&' && *idEnd != '#' && *idEnd != '"')
+                idEnd++;
+            if (idEnd > id) {
+                docId = id;
+                docIdLength = static_cast<size_t>(idEnd - id);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+const char* FindContentTag(const char* text, const char* name) {
+    return FindTag(text, name);
+}
+
+const char* ContentTagEnd(const char* tag) {
+    return TagEnd(tag);
+}
+
+bool GetContentAttribute(const char* tag, const char* name, char* out, size_t capacity) {
+    return GetAttribute(tag, name, out, capacity);
+}
+
+bool GetContentAttributeSpan(const char* tag, const char* name, const char*& value, size_t& length) {
+    return GetAttributeSpan(tag, name, value, length);
 }

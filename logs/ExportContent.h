@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "logs/LogItem.h"
+#include "logs/MediaMember.h"
 
 // The identity after its numeric prefix ("8:live:.cid.1" gives "live:.cid.1"); a text without
 // one is returned as it is.
@@ -42,6 +43,9 @@ struct ExportFile {
     bool hasName;
     char name[kFileNameCapacity]; // character references decoded
     int32_t size;
+    const char* docId; // the stored object's id, pointing into the content; null when none
+    size_t docIdLength;
+    MediaKind kind; // from the object's type ("Picture.1", "Video.1/…", "Audio.1/…")
 };
 
 // Calls found once per file the content describes and returns how many there were:
@@ -49,4 +53,16 @@ struct ExportFile {
 // <meta originalName="…"/>) describes one; <files><file size="…">name</file>…</files> one per
 // file element. A content that describes none still gives one file without a name.
 using ExportFileFound = void (*)(const ExportFile& file, void* context);
+// The doc id of an object link: the part after "/objects/" up to the next "/", "?" or end of the
+// link, or the value of "?pic=" / "?file=" / "&pic=" / "&file=". False when the link has none.
+bool ObjectIdOfLink(const char* link, size_t length, const char*& docId, size_t& docIdLength);
 int ForEachExportFile(const char* content, ExportFileFound found, void* context);
+
+// The markup helpers the message readers share: the start of the tag <name …> at or after text
+// (null when none), the end of a tag (its '>' outside quotes, or the end of a cut text), an
+// attribute's value with character references decoded (cut to capacity - 1 bytes), and an
+// attribute's raw value in place.
+const char* FindContentTag(const char* text, const char* name);
+const char* ContentTagEnd(const char* tag);
+bool GetContentAttribute(const char* tag, const char* name, char* out, size_t capacity);
+bool GetContentAttributeSpan(const char* tag, const char* name, const char*& value, size_t& length);

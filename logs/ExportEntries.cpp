@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "logs/ExportContent.h"
+#include "logs/ExportMessageKeys.h"
+#include "logs/MediaIndex.h"
+#include "logs/MessageObjects.h"
+#include "logs/TeamsCallLog.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ template <size_t N> constexpr TypeName Type(const char (&name)[N], ExportMessage
 const TypeName kExactTypes[] = {
     Type("Text", ExportChat),
     Type("RichText", ExportChat),
+    Type("RichText/Html", ExportChat),
     Type("Event/Call", ExportCall),
     Type("RichText/UriObject", ExportFileMessage),
     Type("RichText/Files", ExportFileMessage),
@@ -98,12 +103,34 @@ struct ExportEntryBuilder::Pending {
     uint32_t duration;
     uint32_t fileName;
     int32_t fileSize;
+    uint32_t docId;
+    uint32_t docIdLength;
+    int32_t mediaKind;
 };
 
 struct ExportEntryBuilder::Conversation {
     uint32_t id;
     uint32_t displayName;
 };
+
+int32_t MediaKindOfType(const char* type) {
+    if (!type)
+        return -1;
+    struct KindName {
+        const char* type;
+        MediaKind kind;
+    };
+    static const KindName kKinds[] = {
+        {"RichText/UriObject", MediaPicture},      {"RichText/Media_Video", MediaVideo},
+        {"RichText/Media_AudioMsg", MediaVoice},   {"RichText/Media_GenericFile", MediaFile},
+        {"RichText/Media_CallRecording", MediaVideo}, {"RichText/Files", MediaFile},
+    };
+    for (const KindName& name : kKinds) {
+        if (strcmp(type, name.type) == 0)
+            return name.kind;
+    }
+    return -1;
+}
 
 ExportMessageKind ClassifyExportMessage(const char* type) {
     if (!type)
@@ -118,6 +145,32 @@ ExportMessageKind ClassifyExportMessage(const char* type) {
             return prefix.kind;
     }
     return ExportUnknown;
+}
+
+size_t ReplacedZerosLength(const char* text, size_t length) {
+    size_t zeros = 0;
+    for (size_t i = 0; i < length; i++)
+        zeros += text[i] ? 0 : 1;
+    return length + zeros * 2;
+}
+
+size_t CopyReplacingZeros(char* out, size_t capacity, const char* text, size_t length) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    size_t written = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (text[i]) {
+            if (written + 1 >= capacity)
+                break;
+            out[written++] = text[i];
+        } else {
+            if (written + 3 >= capacity)
+                break;
+            memcpy(out + written, kReplacement, 3);
+            written += 3;
+        }
+    }
+    out[written] = 0;
+    return written;
 }
 
 ByteBuffer::~ByteBuffer() {
@@ -236,13 +289,27 @@ void ExportEntryBuilder::AddMessage(const ExportMessage& message) {
         SetText(fallbackId_, message.conversationId);
     if (message.deleted || message.serverGenerated)
         return;
+    // Only the loads that keep an index know their sources; a message another archive of the
+    // load already gave is left out.
+    if (mediaStore_ >= 0 &&
+        ExportMessageKeys::HeldByOtherStore(mediaStore_,
+                                            message.conversationId ? message.conversationId
+                                                                   : message.listConversationId,
+                                            message.id))
+        return;
     FILETIME time;
     ParseArrivalTime(message.arrivalTime, time);
     if (IsRepeat(message, time))
         return;
+    // Teams keeps each call as a message of its own, whatever its type: its text only names the
+    // call.
+    if (message.callLog) {
+        AddCallLog(message, time);
+        return;
+    }
     switch (ClassifyExportMessage(message.type)) {
     case ExportChat:
-        DeliverChat(message, time, ChatMessage);
+        AddChat(message, time);
         break;
     case ExportUnknown:
         // Like the other readers' records of a kind they do not know: delivered without a kind,
@@ -283,7 +350,46 @@ ExportEntryBuilder::Pending* ExportEntryBuilder::NewPending() {
     entry->firstFrom = kNoText;
     entry->callId = kNoText;
     entry->fileName = kNoText;
+    entry->docId = kNoText;
     return entry;
+}
+
+uint32_t ExportEntryBuilder::StoreSpan(const char* text, size_t length) {
+    if (texts_.length + length + 1 >= kNoText || !texts_.Reserve(length + 1))
+        return kNoText;
+    auto offset = static_cast<uint32_t>(texts_.length);
+    CopyBytes(texts_.data + offset, text, length);
+    texts_.data[offset + length] = 0;
+    texts_.length += length + 1;
+    return offset;
+}
+
+// The name a file row is shown under: the one the message gives, else the original name the
+// object's description gives, else the stored member's file name, else the doc id. Registers
+// the row's object in the media index when the reader keeps one.
+const char* ExportEntryBuilder::FileRowName(const Pending& entry, uint32_t& media) {
+    const char* named = Text(entry.fileName);
+    const char* docId = Text(entry.docId);
+    media = 0;
+    if (mediaStore_ < 0)
+        return named ? named : docId;
+    media = MediaIndex::AddObject(mediaStore_, static_cast<MediaKind>(entry.mediaKind), docId, entry.docIdLength,
+                                  entry.fileSize > 0 ? static_cast<uint64_t>(entry.fileSize) : 0);
+    if (named || !docId)
+        return named;
+    const StoredObject* stored = MediaIndex::FindStored(mediaStore_, docId, entry.docIdLength);
+    if (stored && stored->originalName != kNoMediaText)
+        return MediaIndex::Text(stored->originalName);
+    size_t extension = stored ? TextLength(stored->contentExtension) : 0;
+    if (!stored || stored->content.source < 0 || !extension)
+        return docId;
+    nameBuffer_.length = 0;
+    if (!nameBuffer_.Reserve(entry.docIdLength + 2 + extension + 1))
+        return docId;
+    CopyBytes(nameBuffer_.data, docId, entry.docIdLength);
+    CopyBytes(nameBuffer_.data + entry.docIdLength, ".1", 2);
+    CopyBytes(nameBuffer_.data + entry.docIdLength + 2, stored->contentExtension, extension + 1);
+    return nameBuffer_.data;
 }
 
 uint32_t ExportEntryBuilder::Store(const char* text) {
@@ -377,28 +483,131 @@ void ExportEntryBuilder::AddCall(const ExportMessage& message, const FILETIME& t
     callCount_++;
 }
 
+void ExportEntryBuilder::AddFileEntry(const ExportMessage& message, uint64_t time, const ExportFile& file,
+                                      int32_t kind) {
+    Pending* entry = NewPending();
+    if (!entry)
+        return;
+    entry->kind = ExportFileMessage;
+    entry->id = message.position;
+    entry->firstTime = time;
+    entry->firstPosition = message.position;
+    entry->firstFrom = Store(message.from);
+    entry->fileName = file.hasName ? Store(file.name) : kNoText;
+    entry->fileSize = file.size;
+    entry->mediaKind = kind >= 0 ? kind : file.kind;
+    if (file.docId) {
+        entry->docId = StoreSpan(file.docId, file.docIdLength);
+        entry->docIdLength = entry->docId == kNoText ? 0 : static_cast<uint32_t>(file.docIdLength);
+    }
+}
+
+namespace {
+
+struct FileContext {
+    ExportEntryBuilder* builder;
+    const ExportMessage* message;
+    uint64_t time;
+    int32_t kind; // from the message type, -1 when it does not say
+};
+
+} // namespace
+
+// amsreferences names the message's objects in the order of its files: it gives the doc id of a
+// file whose markup has none.
+void ExportEntryBuilder::ApplyReferences(const ExportMessage& message, size_t firstEntry) {
+    const char* reference = message.references;
+    for (size_t i = 0; i < message.referenceCount && firstEntry + i < pendingCount_; i++) {
+        size_t length = TextLength(reference);
+        Pending& entry = pending_[firstEntry + i];
+        if (entry.kind == ExportFileMessage && entry.docId == kNoText && length) {
+            entry.docId = StoreSpan(reference, length);
+            entry.docIdLength = entry.docId == kNoText ? 0 : static_cast<uint32_t>(length);
+        }
+        reference += length + 1;
+    }
+}
+
+// Files on cloud storage, which the export names but does not hold.
+void ExportEntryBuilder::AddListedFiles(const ExportMessage& message, uint64_t time) {
+    FileContext context = {this, &message, time, MediaFile};
+    ForEachListedFile(
+        message.files,
+        [](const ExportFile& file, void* opaque) {
+            auto* c = static_cast<FileContext*>(opaque);
+            c->builder->AddFileEntry(*c->message, c->time, file, c->kind);
+        },
+        &context);
+}
+
 void ExportEntryBuilder::AddFiles(const ExportMessage& message, const FILETIME& time) {
-    struct Context {
-        ExportEntryBuilder* builder;
-        const ExportMessage* message;
-        uint64_t time;
-    } context = {this, &message, FileTimeValue(time)};
+    FileContext context = {this, &message, FileTimeValue(time), MediaKindOfType(message.type)};
+    size_t first = pendingCount_;
     ForEachExportFile(
         message.content,
         [](const ExportFile& file, void* opaque) {
-            auto* c = static_cast<Context*>(opaque);
-            Pending* entry = c->builder->NewPending();
-            if (!entry)
-                return;
-            entry->kind = ExportFileMessage;
-            entry->id = c->message->position;
-            entry->firstTime = c->time;
-            entry->firstPosition = c->message->position;
-            entry->firstFrom = c->builder->Store(c->message->from);
-            entry->fileName = file.hasName ? c->builder->Store(file.name) : kNoText;
-            entry->fileSize = file.size;
+            auto* c = static_cast<FileContext*>(opaque);
+            c->builder->AddFileEntry(*c->message, c->time, file, c->kind);
         },
         &context);
+    ApplyReferences(message, first);
+    AddListedFiles(message, FileTimeValue(time));
+}
+
+// A chat message of the newer clients may carry pictures and videos in its HTML, files on cloud
+// storage, or objects named only by amsreferences: each is a file row, and the text beside them
+// a chat row. A message that carries nothing is a chat row whatever its text, as before.
+void ExportEntryBuilder::AddChat(const ExportMessage& message, const FILETIME& time) {
+    FileContext context = {this, &message, FileTimeValue(time), -1};
+    int objects = ForEachHtmlObject(
+        message.content,
+        [](const ExportFile& file, void* opaque) {
+            auto* c = static_cast<FileContext*>(opaque);
+            c->builder->AddFileEntry(*c->message, c->time, file, c->kind);
+        },
+        &context);
+    if (objects == 0) {
+        const char* reference = message.references;
+        for (size_t i = 0; i < message.referenceCount; i++) {
+            ExportFile file = {};
+            file.docId = reference;
+            file.docIdLength = TextLength(reference);
+            file.kind = MediaFile;
+            if (file.docIdLength) {
+                AddFileEntry(message, context.time, file, -1);
+                objects++;
+            }
+            reference += file.docIdLength + 1;
+        }
+    }
+    size_t before = pendingCount_;
+    AddListedFiles(message, context.time);
+    objects += static_cast<int>(pendingCount_ - before);
+    if (objects == 0 || HasOwnText(message.content))
+        DeliverChat(message, time, ChatMessage);
+}
+
+void ExportEntryBuilder::AddCallLog(const ExportMessage& message, const FILETIME& time) {
+    CallLog call;
+    // A call log that is no JSON, or lacks fields, still gives the call with what could be read.
+    ParseCallLog(message.callLog, call);
+    const char* owner = ownerKnown_ ? TextOf(owner_) : nullptr;
+    bool outgoing = call.direction == OutgoingDirection;
+    if (call.direction == UnknownDirection)
+        outgoing = SameIdentity(call.originator[0] ? call.originator : message.from, owner);
+    const char* party = outgoing ? call.target : call.originator;
+    const char* partyName = outgoing ? call.targetName : call.originatorName;
+    LogItem item;
+    ClearLogItem(item);
+    item.id = message.position;
+    item.sourceKind = ExportArchive;
+    item.actionType = outgoing ? OutgoingCall : IncomingCall;
+    item.actionTime = FileTimeValue(call.startTime) ? call.startTime : time;
+    item.duration = CallLogDuration(call);
+    item.userName = party[0] ? SkipIdentityPrefix(party) : nullptr;
+    item.displayName = partyName[0] ? partyName : nullptr;
+    item.chatId = message.conversationId ? message.conversationId : message.listConversationId;
+    sink_.ReceiveItem(item);
 }
 
 void ExportEntryBuilder::Deliver() {
@@ -423,7 +632,7 @@ void ExportEntryBuilder::Deliver() {
             item.duration = entry.duration;
         } else {
             item.actionType = mine ? SendFile : ReceiveFile;
-            item.fileName = Text(entry.fileName);
+            item.fileName = FileRowName(entry, item.media);
             item.fileSize = entry.fileSize;
         }
         sink_.ReceiveItem(item);

@@ -13,6 +13,8 @@
 
 #include "logs/LogItem.h"
 
+struct ExportFile;
+
 // One message object as read; texts are zero-terminated UTF-8 or null when absent or null.
 struct ExportMessage {
     uint32_t position; // among all message objects of the file, from 1
@@ -28,10 +30,16 @@ struct ExportMessage {
     bool serverGenerated; // properties.isserversidegenerated is true
     // The conversation's own id when the reader has seen it before this message, else null.
     const char* listConversationId;
+    const char* files;      // properties.files: JSON inside a string
+    const char* callLog;    // properties.callLog: JSON inside a string
+    const char* references; // amsreferences: referenceCount doc ids, each ending in its zero
+    size_t referenceCount;
 };
 
 enum ExportMessageKind : int32_t { ExportChat, ExportCall, ExportFileMessage, ExportSystem, ExportUnknown };
 ExportMessageKind ClassifyExportMessage(const char* type);
+// The kind of object a file message's type names (a MediaKind), -1 when the type does not say.
+int32_t MediaKindOfType(const char* type);
 
 // A growable byte buffer of its own: this code also builds on the host for fuzzing.
 struct ByteBuffer {
@@ -82,6 +90,31 @@ inline size_t TextLength(const char* text) {
     return static_cast<size_t>(at - text);
 }
 
+// A word at a time: the contents of a long history are hundreds of megabytes.
+inline bool HasZeroByte(const char* text, size_t length) {
+    constexpr size_t kOnes = ~size_t{0} / 255;
+    constexpr size_t kHighBits = kOnes * 0x80;
+    size_t i = 0;
+    for (; i + sizeof(size_t) <= length; i += sizeof(size_t)) {
+        size_t word;
+        memcpy(&word, text + i, sizeof(word));
+        if ((word - kOnes) & ~word & kHighBits)
+            return true;
+    }
+    for (; i < length; i++) {
+        if (!text[i])
+            return true;
+    }
+    return false;
+}
+
+// The bytes of a JSON string that may hold "\u0000", zero-terminated, with each zero byte given
+// as U+FFFD so that what follows it is still seen (a zero would end the text for every later
+// reader). Gives the length written; cuts at capacity - 1 bytes.
+size_t CopyReplacingZeros(char* out, size_t capacity, const char* text, size_t length);
+// The length that CopyReplacingZeros needs (without the terminator).
+size_t ReplacedZerosLength(const char* text, size_t length);
+
 class ExportEntryBuilder {
   public:
     explicit ExportEntryBuilder(LogSink& sink);
@@ -90,6 +123,9 @@ class ExportEntryBuilder {
     ExportEntryBuilder& operator=(const ExportEntryBuilder&) = delete;
 
     void SetOwner(const char* userId);
+    // File rows are registered in the media index under this store (logs/MediaIndex.h); -1, the
+    // default, registers nothing.
+    void SetMediaStore(int32_t store) { mediaStore_ = store; }
     void BeginConversation();
     void AddMessage(const ExportMessage& message);
     // The conversation's id and display name (null when it had none).
@@ -106,12 +142,21 @@ class ExportEntryBuilder {
     void DeliverChat(const ExportMessage& message, const FILETIME& time, int32_t actionType);
     void AddCall(const ExportMessage& message, const FILETIME& time);
     void AddFiles(const ExportMessage& message, const FILETIME& time);
+    void AddChat(const ExportMessage& message, const FILETIME& time);
+    void AddCallLog(const ExportMessage& message, const FILETIME& time);
+    void AddFileEntry(const ExportMessage& message, uint64_t time, const ExportFile& file, int32_t kind);
+    void AddListedFiles(const ExportMessage& message, uint64_t time);
+    void ApplyReferences(const ExportMessage& message, size_t firstEntry);
     Pending* NewPending();
     uint32_t Store(const char* text);
+    uint32_t StoreSpan(const char* text, size_t length);
+    const char* FileRowName(const Pending& entry, uint32_t& media);
     const char* Text(uint32_t offset) const;
     void Deliver();
 
     LogSink& sink_;
+    int32_t mediaStore_ = -1;
+    ByteBuffer nameBuffer_; // a file row's name made from its stored object
     ByteBuffer owner_;
     bool ownerKnown_ = false;
     bool conversationOpen_ = false;

@@ -108,6 +108,14 @@ struct Field {
     void Set(const char* text, size_t length) {
         present = false;
         buffer.length = 0;
+        if (HasZeroByte(text, length)) {
+            size_t replaced = ReplacedZerosLength(text, length);
+            if (!buffer.Reserve(replaced + 1))
+                return;
+            buffer.length = CopyReplacingZeros(buffer.data, replaced + 1, text, length) + 1;
+            present = true;
+            return;
+        }
         if (!buffer.Reserve(length + 1))
             return;
         CopyBytes(buffer.data, text, length);
@@ -115,6 +123,22 @@ struct Field {
         buffer.length = length + 1;
         present = true;
     }
+    // Adds a text after the ones held, each ending in its zero (a list of doc ids).
+    void Append(const char* text, size_t length) {
+        if (HasZeroByte(text, length) || !buffer.Reserve(length + 1))
+            return; // an id holding a zero names no stored object
+        CopyBytes(buffer.data + buffer.length, text, length);
+        buffer.data[buffer.length + length] = 0;
+        buffer.length += length + 1;
+        present = true;
+        count++;
+    }
+    void Reset() {
+        present = false;
+        buffer.length = 0;
+        count = 0;
+    }
+    size_t count = 0; // of the appended texts
     const char* Get() const { return present ? buffer.data : nullptr; }
 };
 
@@ -124,7 +148,8 @@ enum Frame : uint8_t {
     ConversationFrame,
     MessageListFrame,
     MessageFrame,
-    PropertiesFrame
+    PropertiesFrame,
+    ReferencesFrame,
 };
 
 enum FieldKey : uint8_t {
@@ -142,6 +167,9 @@ enum FieldKey : uint8_t {
     PropertiesKey,
     DeleteTimeKey,
     ServerGeneratedKey,
+    ReferencesKey,
+    FilesKey,
+    CallLogKey,
 };
 
 struct KeyName {
@@ -171,6 +199,9 @@ const KeyName kKeys[] = {
     Named(MessageFrame, "properties", PropertiesKey),
     Named(PropertiesFrame, "deletetime", DeleteTimeKey),
     Named(PropertiesFrame, "isserversidegenerated", ServerGeneratedKey),
+    Named(MessageFrame, "amsreferences", ReferencesKey),
+    Named(PropertiesFrame, "files", FilesKey),
+    Named(PropertiesFrame, "callLog", CallLogKey),
 };
 
 constexpr int kMaxFrames = 8; // the deepest known place is a message's properties, six down
@@ -185,7 +216,7 @@ bool IsTrueText(const char* text, size_t length) {
 // values of an unexpected type, another shape altogether) is passed over whole.
 class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MessagesHandler> {
   public:
-    explicit MessagesHandler(LogSink& sink) : entries_(sink) {}
+    MessagesHandler(LogSink& sink, int32_t mediaStore) : entries_(sink) { entries_.SetMediaStore(mediaStore); }
 
     bool Default() { return Scalar(nullptr, 0, false); }
     bool Null() { return Scalar(nullptr, 0, false); }
@@ -245,6 +276,8 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
             return Push(ConversationsFrame);
         if (parent == ConversationFrame && key_ == MessageListKey)
             return Push(MessageListFrame);
+        if (parent == MessageFrame && key_ == ReferencesKey)
+            return Push(ReferencesFrame);
         return Skip();
     }
 
@@ -301,6 +334,11 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
         if (skipDepth_ || depth_ == 0)
             return true;
         Frame frame = frames_[depth_ - 1];
+        if (frame == ReferencesFrame) {
+            if (text)
+                references_.Append(text, length);
+            return true;
+        }
         Field* field = nullptr;
         switch (key_) {
         case UserIdKey:
@@ -337,6 +375,12 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
         case ServerGeneratedKey:
             serverGenerated_ = flag || (text && IsTrueText(text, length));
             break;
+        case FilesKey:
+            field = &files_;
+            break;
+        case CallLogKey:
+            field = &callLog_;
+            break;
         default:
             break;
         }
@@ -353,9 +397,10 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
     void BeginMessage() {
         ++position_;
         Field* fields[] = {&messageId_, &displayName_,         &arrivalTime_, &type_,
-                           &content_,   &messageConversation_, &from_};
+                           &content_,   &messageConversation_, &from_, &files_, &callLog_};
         for (Field* field : fields)
             field->present = false;
+        references_.Reset();
         deleted_ = false;
         serverGenerated_ = false;
     }
@@ -374,6 +419,10 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
         message.deleted = deleted_;
         message.serverGenerated = serverGenerated_;
         message.listConversationId = conversationId_.Get();
+        message.files = files_.Get();
+        message.callLog = callLog_.Get();
+        message.references = references_.Get();
+        message.referenceCount = references_.count;
         entries_.AddMessage(message);
     }
 
@@ -394,6 +443,9 @@ class MessagesHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, M
     Field content_;
     Field messageConversation_;
     Field from_;
+    Field files_;
+    Field callLog_;
+    Field references_;
     bool deleted_ = false;
     bool serverGenerated_ = false;
 };
@@ -416,7 +468,7 @@ inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString
 }
 } // namespace rapidjson
 
-bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink) {
+bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, LogSink& sink, int32_t mediaStore) {
     // One spare byte for the zero that ends the stream.
     char* buffer = static_cast<char*>(malloc(kReadChunkSize + 1));
     if (!buffer)
@@ -424,7 +476,7 @@ bool ParseExportMessages(ArchiveFile& file, uint64_t offset, uint64_t length, Lo
     bool whole;
     {
         ChunkStream stream(file, offset, length, buffer);
-        MessagesHandler handler(sink);
+        MessagesHandler handler(sink, mediaStore);
         rapidjson::Reader reader;
         whole = !reader
                      .Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag>(

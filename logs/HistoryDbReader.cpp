@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <initializer_list>
 
+#include "common/TextBuffer.h"
 #include "logs/LongPath.h"
 #include "logs/ReadOnlyWalVfs.h"
 
@@ -21,25 +23,33 @@ constexpr int kMaxQueryColumns = 9;
 struct TableQuery {
     const char* table;
     const char* columns[kMaxQueryColumns];
-    const char* filterColumn; // rows are kept where it equals filterValue; null: every row
+    // Rows are kept where it equals filterValue; null: every row. A table without the column has
+    // nothing to tell its rows apart by and keeps every one of them as the query's kind.
+    const char* filterColumn;
     int filterValue;
+    // The column whose value alone tells a row's kind, or null. Without it no row can be shown for
+    // what it is, so a table that lacks it is read as damaged rather than as empty.
+    const char* kindColumn;
 };
 
 const TableQuery kCallMembersQuery = {
     "CallMembers",
     {"id", "call_name", "identity", "dispname", "call_duration", "type", "status"},
     nullptr,
-    0};
+    0,
+    "type"};
 const TableQuery kTransfersQuery = {"Transfers",
                                     {"id", "type", "partner_handle", "partner_dispname", "status",
                                      "starttime", "finishtime", "filepath", "filesize"},
                                     nullptr,
-                                    0};
+                                    0,
+                                    "type"};
 const TableQuery kMessagesQuery = {
     "Messages",
     {"id", "timestamp", "author", "from_dispname", "body_xml", "dialog_partner", "chatname"},
     "chatmsg_type",
-    3};
+    3,
+    nullptr};
 
 // Client's codes in the type columns.
 constexpr int kCallTypeIncoming = 1;
@@ -92,7 +102,7 @@ void ReadMessage(sqlite3_stmt* row, LogItem& item) {
     item.chatId = Text(row, 6);
 }
 
-enum QueryResult { QueryRead, QueryTableMissing, QueryFailed };
+enum QueryResult { QueryRead, QueryTableMissing, QueryKindMissing, QueryFailed };
 
 // Appends within the query buffer; false when it would not fit.
 bool Append(char (&query)[kQuerySize], size_t& length, const char* text) {
@@ -125,6 +135,10 @@ QueryResult BuildQuery(sqlite3* db, const TableQuery& wanted, char (&query)[kQue
     int rc = sqlite3_prepare(db, all, -1, &everything, nullptr);
     if (!everything)
         return rc == SQLITE_ERROR ? QueryTableMissing : QueryFailed;
+    if (wanted.kindColumn && !HasColumn(everything, wanted.kindColumn)) {
+        sqlite3_finalize(everything);
+        return QueryKindMissing;
+    }
     length = 0;
     bool fits = Append(query, length, "SELECT ");
     for (int i = 0; i < kMaxQueryColumns && wanted.columns[i] && fits; i++) {
@@ -132,12 +146,11 @@ QueryResult BuildQuery(sqlite3* db, const TableQuery& wanted, char (&query)[kQue
         fits = (i == 0 || Append(query, length, ", ")) && Append(query, length, column);
     }
     fits = fits && Append(query, length, " FROM ") && Append(query, length, wanted.table);
-    if (fits && wanted.filterColumn) {
+    if (fits && wanted.filterColumn && HasColumn(everything, wanted.filterColumn)) {
         char value[16];
         sqlite3_snprintf(sizeof(value), value, " = %d", wanted.filterValue);
-        const char* column = HasColumn(everything, wanted.filterColumn) ? wanted.filterColumn : "NULL";
-        fits =
-            Append(query, length, " WHERE ") && Append(query, length, column) && Append(query, length, value);
+        fits = Append(query, length, " WHERE ") && Append(query, length, wanted.filterColumn) &&
+               Append(query, length, value);
     }
     sqlite3_finalize(everything);
     return fits ? QueryRead : QueryFailed;
@@ -220,7 +233,20 @@ bool HeldExclusively(const wchar_t* longPath) {
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-bool ReadOpenDatabase(LogSink& sink, const wchar_t* path) {
+// Appends the ASCII names "Table.column" of a table's kind column.
+bool AppendKindColumn(TextBuffer& names, const TableQuery& query) {
+    wchar_t name[kQuerySize];
+    int length = 0;
+    for (const char* part : {query.table, ".", query.kindColumn}) {
+        for (const char* c = part; *c && length + 1 < kQuerySize; c++)
+            name[length++] = static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    }
+    name[length] = L'\0';
+    return (names.Length() == 0 || names.Append(L", ")) && names.Append(name);
+}
+
+// lacking receives the names of the kind columns that a table lacks ("CallMembers.type").
+bool ReadOpenDatabase(LogSink& sink, const wchar_t* path, TextBuffer& lacking) {
     wchar_t longPath[kLongPathSize];
     if (!MakeLongPath(longPath, path) || HeldExclusively(longPath))
         return false;
@@ -243,20 +269,34 @@ bool ReadOpenDatabase(LogSink& sink, const wchar_t* path) {
     // Each query stands on its own: a missing table does not keep the others from being read. A
     // database without any of the three tables (an empty file reads as one) holds no history.
     QueryResult results[] = {ReadCallMembers(db, sink), ReadTransfers(db, sink), ReadMessages(db, sink)};
+    const TableQuery* queries[] = {&kCallMembersQuery, &kTransfersQuery, &kMessagesQuery};
     sqlite3_close(db);
     int missing = 0;
-    for (QueryResult result : results) {
-        if (result == QueryFailed)
+    for (int i = 0; i < 3; i++) {
+        if (results[i] == QueryFailed)
             return false;
-        if (result == QueryTableMissing)
+        if (results[i] == QueryTableMissing)
             missing++;
+        if (results[i] == QueryKindMissing && !AppendKindColumn(lacking, *queries[i]))
+            return false;
     }
     return missing < 3;
 }
 
 } // namespace
 
+// A table without its kind column gave none of its rows: the database counts as a source that
+// could not be read, named with the columns it lacks.
 void ReadDatabase(LogSink& sink, const wchar_t* path) {
-    if (!ReadOpenDatabase(sink, path))
+    TextBuffer lacking;
+    if (!ReadOpenDatabase(sink, path, lacking)) {
         CountUnreadableSource(sink, path);
+    } else if (lacking.Length() > 0) {
+        TextBuffer named;
+        bool ok =
+            named.Append(path) && named.Append(L" (") && named.Append(lacking.text) && named.Append(L")");
+        CountUnreadableSource(sink, ok ? named.text : path);
+        named.Free();
+    }
+    lacking.Free();
 }

@@ -46,6 +46,7 @@ struct LogItem {
     const char* fileName;
     int32_t fileSize;
     const char* chatMessage;
+    uint32_t media; // a file row's object in the media index (logs/MediaIndex.h), 0 for none
 };
 
 // Every reader starts a record with all fields cleared.

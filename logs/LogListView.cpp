@@ -17,6 +17,7 @@ int LogListSink::ReceiveItem(const LogItem& item) {
     row.fileSize = item.fileSize;
     row.duration = item.duration;
     row.actionTime = item.actionTime;
+    row.media = item.media;
     // Interned before the filter: texts of dropped items stay in the pool until the next load.
     row.userName = Utf8ToPoolIndex(item.userName);
     row.displayName = Utf8ToPoolIndex(item.displayName);

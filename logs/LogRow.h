@@ -37,7 +37,7 @@ public:
     int32_t chatMessage = -1;
     int32_t chatId = -1;
     uint32_t duration = 0; // seconds
-    int32_t media = -1;    // a data export's file row: its entry in the media index (ArchiveMedia.h)
+    uint32_t media = 0;    // an archive file row's object (logs/ArchiveMedia.h), 0 for none
 };
 
 // The time text of a UTC time in local time or GMT: the user's short date, a blank, the time of

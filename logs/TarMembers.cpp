@@ -1,8 +1,11 @@
 #include "logs/TarMembers.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "logs/ExportArchive.h"
+#include "logs/ExportContent.h"
+#include "logs/MediaIndex.h"
 
 namespace {
 
@@ -73,6 +76,20 @@ size_t CopyField(char* out, size_t capacity, const uint8_t* field, size_t size) 
     return length;
 }
 
+constexpr char kMediaPrefix[] = "media/";
+constexpr size_t kMediaPrefixLength = sizeof(kMediaPrefix) - 1;
+
+bool IsMediaFolder(const char* part) {
+    for (size_t i = 0; i < 5; i++) {
+        char c = part[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kMediaPrefix[i])
+            return false;
+    }
+    return true;
+}
+
 bool IsFileType(char type) {
     return type == '0' || type == 0 || type == '7';
 }
@@ -110,25 +127,35 @@ struct NameEnd {
     char text[kTarNameCapacity];
     size_t length = 0;
     bool overflow = false;
+    bool inMedia = false; // the part before the last one is "media", where the objects are
 
     void Restart() {
         length = 0;
         overflow = false;
+        inMedia = false;
     }
     void Add(char c) {
         if (c == '/') {
-            Restart();
+            inMedia = !overflow && length == 5 && IsMediaFolder(text);
+            length = 0;
+            overflow = false;
         } else if (length + 1 < sizeof(text)) {
             text[length++] = c;
         } else {
             overflow = true;
         }
     }
-    // The held last part (the empty text when it did not fit, which matches no member).
+    // The held last part, after "media/" when it is in that folder (the empty text when it did
+    // not fit, which matches no member).
     void CopyTo(char* out, size_t capacity) const {
-        size_t n = overflow || length >= capacity ? 0 : length;
-        memcpy(out, text, n);
-        out[n] = 0;
+        size_t prefix = inMedia ? kMediaPrefixLength : 0;
+        size_t n = overflow || prefix + length >= capacity ? 0 : length;
+        if (n && prefix)
+            memcpy(out, kMediaPrefix, prefix);
+        else
+            prefix = 0;
+        memcpy(out + prefix, text, n);
+        out[prefix + n] = 0;
     }
 };
 
@@ -272,7 +299,7 @@ TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
             nameEnd.CopyTo(longName, sizeof(longName));
         } else {
             const char* name = haveLongName ? longName : header.name;
-            if (IsFileType(header.type) && IsMessagesJsonName(name) && !found(data, header.size, context))
+            if (IsFileType(header.type) && !found(name, data, header.size, context))
                 whole = false;
             haveLongName = false;
         }
@@ -280,21 +307,90 @@ TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context) {
     }
 }
 
-bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink) {
+namespace {
+
+constexpr uint64_t kMaxDescriptionSize = 1u << 20; // descriptions are a few hundred bytes
+
+struct MessagesMember {
+    uint64_t offset;
+    uint64_t size;
+};
+
+// What the walk finds: the messages.json members, read once the walk is over so that the media
+// members after them are known by then, and the media members, filed at once.
+struct WalkTarget {
+    ArchiveFile* file;
+    const ExportMediaTarget* media;
+    MessagesMember* members = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+    bool lost = false; // a messages.json member that could not be kept
+};
+
+// Files one media member; a description is read at once for its original name. False when the
+// description could not be read whole or is no JSON object.
+bool FileMediaMember(WalkTarget& target, const char* name, uint64_t offset, uint64_t size) {
+    const ExportMediaTarget& media = *target.media;
+    MediaPart part = MediaIndex::AddMember(media.store, media.source, name, strlen(name), offset, size);
+    if (part != DescriptionPart)
+        return true;
+    if (size > kMaxDescriptionSize)
+        return false;
+    char* bytes = static_cast<char*>(malloc(static_cast<size_t>(size) + 1));
+    if (!bytes)
+        return false;
+    uint32_t got = target.file->ReadAt(offset, bytes, static_cast<uint32_t>(size));
+    char originalName[kFileNameCapacity];
+    size_t nameLength = 0;
+    bool whole = got == size && ReadDescriptionName(bytes, got, originalName, sizeof(originalName), nameLength);
+    if (nameLength) {
+        const char* docId;
+        size_t docIdLength;
+        const char* extension;
+        size_t extensionLength;
+        ParseMediaMemberName(name, strlen(name), docId, docIdLength, extension, extensionLength);
+        MediaIndex::SetOriginalName(media.store, docId, docIdLength, originalName, nameLength);
+    }
+    free(bytes);
+    return whole;
+}
+
+bool MemberFound(const char* name, uint64_t offset, uint64_t size, void* opaque) {
+    auto* target = static_cast<WalkTarget*>(opaque);
+    if (IsMessagesJsonName(name)) {
+        if (target->count == target->capacity) {
+            size_t capacity = target->capacity ? target->capacity * 2 : 4;
+            void* grown = realloc(target->members, capacity * sizeof(MessagesMember));
+            if (!grown) {
+                target->lost = true;
+                return false;
+            }
+            target->members = static_cast<MessagesMember*>(grown);
+            target->capacity = capacity;
+        }
+        target->members[target->count++] = MessagesMember{offset, size};
+        return true;
+    }
+    return !target->media || FileMediaMember(*target, name, offset, size);
+}
+
+} // namespace
+
+bool ReadExportFile(ArchiveFile& file, ExportFileForm form, LogSink& sink, const ExportMediaTarget* media) {
+    int32_t store = media ? media->store : -1;
     if (form == MessagesOnly)
-        return ParseExportMessages(file, 0, UINT64_MAX, sink);
-    struct Target {
-        ArchiveFile* file;
-        LogSink* sink;
-    } target = {&file, &sink};
-    TarWalk walk = WalkTarMembers(
-        file,
-        [](uint64_t offset, uint64_t size, void* opaque) {
-            auto* t = static_cast<Target*>(opaque);
-            return ParseExportMessages(*t->file, offset, size, *t->sink);
-        },
-        &target);
+        return ParseExportMessages(file, 0, UINT64_MAX, sink, store);
+    WalkTarget target;
+    target.file = &file;
+    target.media = media;
+    TarWalk walk = WalkTarMembers(file, MemberFound, &target);
+    bool whole = walk == TarWhole;
+    for (size_t i = 0; i < target.count; i++) {
+        if (!ParseExportMessages(file, target.members[i].offset, target.members[i].size, sink, store))
+            whole = false;
+    }
+    free(target.members);
     if (walk == NoTar)
-        return form == TarOrMessages ? ParseExportMessages(file, 0, UINT64_MAX, sink) : true;
-    return walk == TarWhole;
+        return form == TarOrMessages ? ParseExportMessages(file, 0, UINT64_MAX, sink, store) : true;
+    return whole;
 }

@@ -30,8 +30,9 @@ enum TarWalk {
     TarDamaged, // a damaged header, a header cut by the end of the file, or a member found unreadable
 };
 
-// Walks the headers from the start of the file and calls found with the data's offset and size
-// of every file member named messages.json; found returns false when it could not read the
-// member whole. Stops at the end block, at a damaged header or at the end of the file.
-using TarMemberFound = bool (*)(uint64_t offset, uint64_t size, void* context);
+// Walks the headers from the start of the file and calls found with the name, the data's offset
+// and size of every file member (a name's last part only, after "media/" when the member is in a
+// folder of that name); found returns false when it could not read the member whole. Stops at
+// the end block, at a damaged header or at the end of the file.
+using TarMemberFound = bool (*)(const char* name, uint64_t offset, uint64_t size, void* context);
 TarWalk WalkTarMembers(ArchiveFile& file, TarMemberFound found, void* context);

@@ -10,6 +10,10 @@
 // no pair kerning when it measures a line), so the widest text is found by summing a table of
 // widths asked once per block of characters. The few widest by that sum are measured by the
 // system as well; a column where the two disagree is fitted by the control itself.
+//
+// The control fits a column to its cells alone, so a column whose cells are all empty would shrink
+// to a sliver and its title vanish. No column is fitted narrower than its header needs to show the
+// whole title with the sort mark beside it (every column may come to carry the mark).
 #include "report/ReportListView.h"
 
 #include "common/BoundedText.h"
@@ -190,6 +194,50 @@ class MeasuringList {
     MeasuredRow row;
 };
 
+constexpr int kHeaderTextSize = 256;
+
+// The width a header item needs to draw its whole title and the sort mark: the header keeps its
+// bitmap margin on either side of the text and on either side of the image, and cuts the title
+// with an ellipsis when less is left. 0 when it cannot be told.
+int HeaderNeed(HWND header, int column, HIMAGELIST sortMarks) {
+    wchar_t title[kHeaderTextSize] = {};
+    HDITEMW item = {};
+    item.mask = HDI_TEXT;
+    item.pszText = title;
+    item.cchTextMax = kHeaderTextSize;
+    // An empty title shows nothing to keep.
+    if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item)) ||
+        !title[0])
+        return 0;
+    HDC dc = GetDC(header);
+    if (!dc)
+        return 0;
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(header, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    BOOL measured = GetTextExtentPoint32W(dc, title, static_cast<int>(std::wcslen(title)), &extent);
+    SelectObject(dc, oldFont);
+    ReleaseDC(header, dc);
+    if (!measured)
+        return 0;
+    int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+    if (margin <= 0)
+        margin = 3 * GetSystemMetrics(SM_CXEDGE);
+    int need = extent.cx + 2 * margin;
+    int markWidth = 0;
+    int markHeight = 0;
+    if (sortMarks && ImageList_GetIconSize(sortMarks, &markWidth, &markHeight) && markWidth > 0)
+        need += markWidth + 2 * margin;
+    return need;
+}
+
+// Widens a fitted column to what its header needs.
+void KeepHeaderRoom(HWND list, HWND header, int column, HIMAGELIST sortMarks) {
+    int need = HeaderNeed(header, column, sortMarks);
+    int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    if (width < need)
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(need, 0));
+}
+
 } // namespace
 
 void ReportListView::AutoSizeColumns() {
@@ -284,6 +332,7 @@ void ReportListView::AutoSizeColumns() {
         if (!fitted)
             SendMessageW(listControl, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
                          MAKELPARAM(LVSCW_AUTOSIZE, 0));
+        KeepHeaderRoom(listControl, header, i, headerImages);
     }
 
     if (dc) {

@@ -24,6 +24,8 @@ clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -fsanitize-ignorelist="$root/tests/fuzz/rapidjson-ubsan.ignore" \
     -I"$root" "$root/tests/fuzz/ExportArchiveFuzz.cpp" "$root/logs/TarMembers.cpp" \
     "$root/logs/ExportMessagesParser.cpp" "$root/logs/ExportEntries.cpp" "$root/logs/ExportContent.cpp" \
+    "$root/logs/MediaIndex.cpp" "$root/logs/MediaDescription.cpp" "$root/logs/MessageObjects.cpp" \
+    "$root/logs/TeamsCallLog.cpp" "$root/logs/ExportMessageKeys.cpp" \
     "$root/logs/LogItem.cpp" -o "$out/export-archive-fuzz"
 cp -n "$root"/tests/fuzz/archive-seeds/* "$out/archive-corpus/" 2>/dev/null || true
 "$out/export-archive-fuzz" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \

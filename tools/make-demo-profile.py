@@ -14,7 +14,10 @@ Two layouts:
                 strings and as objects, null names, times with and without fractions, keys in
                 another order, unknown keys and types, edits, deletions, server-side duplicates,
                 calls started/ended/missed/started only, group calls, each kind of file message,
-                system messages); --expect FILE writes the entries a reader should show per kind
+                system messages), and beside it teams_export.tar, the successor's export (HTML
+                messages, a picture, a video with its poster, a voice message with its transcript,
+                a file on cloud storage, call logs, placeholder senders, a message both hold);
+                --expect FILE writes the entries a reader should show per kind
 
 Every kind of entry is written: incoming, outgoing and unknown-direction calls, chat messages
 (with markup, Chinese and emoji text, and a few system messages of other kinds that the program
@@ -634,6 +637,189 @@ def write_messages_json(out, history):
     out.write(b"]}")
 
 
+def tiny_png(width=16, height=16):
+    """A real little PNG picture: a diagonal gradient, written with the standard library only."""
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + b"".join(bytes((x * 16, y * 16, 160)) for x in range(width)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+TEAMS_NAME = "teams_export.tar"
+
+
+def write_teams_archive(folder, history, repeated):
+    """The export of the successor's free edition: HTML and plain messages, a picture, a video with
+    its poster, a voice message with its transcript, a file kept on cloud storage (only its name),
+    call logs, placeholder senders, and one message the other archive also holds (shown once)."""
+    alice = "8:alice.wong"
+    group = "19:teamsdemo0001@thread.skype"
+    when = EXPORT_BASE_TIME + 86400 * 30
+    expected = {"chat": 0, "incoming": 0, "outgoing": 0, "send": 0, "receive": 0, "unknown": 0}
+    conversations = []
+    media = []
+
+    def message(conv_id, seconds, message_type, sender, name, content, properties=None, references=None):
+        stamp = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds)) + ".000Z"
+        return {"id": str(seconds * 1000), "displayName": name, "originalarrivaltime": stamp,
+                "messagetype": message_type, "version": float(seconds * 1000), "content": content,
+                "conversationid": conv_id, "from": sender, "properties": properties,
+                "amsreferences": references}
+
+    def img(doc_id):
+        return ("<img src=\"https://eu-api.asm.skype.com/v1/objects/%s/views/imgo\" width=\"16\" height=\"16\""
+                " itemtype=\"http://schema.skype.com/AMSImage\" id=\"x_%s\">" % (doc_id, doc_id))
+
+    pic, video, voice = "0-neu-d1-7e4a5c0ffee00001", "0-neu-d2-7e4a5c0ffee00002", "0-neu-d3-7e4a5c0ffee00003"
+    dialog = [
+        message(alice, when, "RichText/Html", alice, "Alice Wong", "<p>Hi from <b>Teams</b>!</p>"),
+        message(alice, when + 60, "Text", OWN_IDENTITY, OWN_NAME, "plain text reply"),
+        message(alice, when + 120, "RichText/Html", alice, "Alice Wong", "<p>a picture: " + img(pic) + "</p>",
+                None, [pic]),
+        message(alice, when + 180, "RichText/Media_Video", OWN_IDENTITY, OWN_NAME,
+                "<URIObject uri=\"https://eu-api.asm.skype.com/v1/objects/%s\" type=\"Video.1/Message.1\""
+                " doc_id=\"%s\">video<OriginalName v=\"holiday.mp4\"/><FileSize v=\"24\"/></URIObject>"
+                % (video, video)),
+        message(alice, when + 240, "RichText/Media_AudioMsg", alice, "Alice Wong",
+                "<URIObject uri=\"https://eu-api.asm.skype.com/v1/objects/%s\" type=\"Audio.1/Message.1\""
+                " doc_id=\"%s\">voice<OriginalName v=\"voice message.m4a\"/></URIObject>" % (voice, voice)),
+        message(alice, when + 300, "RichText/Html", OWN_IDENTITY, OWN_NAME, "<p>the plan</p>",
+                {"files": json.dumps([{"fileName": "plan.docx", "fileType": "docx",
+                                       "fileInfo": {"shareUrl": "https://cloud.example/plan.docx"}}])}),
+    ]
+    dialog.append(dict(repeated))
+    expected["chat"] += 4  # two texts, and the texts beside the picture and beside the cloud file
+    expected["receive"] += 2
+    expected["send"] += 2
+    media += [("media/%s.1.png" % pic, tiny_png()), ("media/%s.1.mp4" % video, b"demo video bytes 000000"),
+              ("media/%s.2.jpeg" % video, b"\xff\xd8\xff\xe0 demo poster"),
+              ("media/%s.1.m4a" % voice, b"demo voice bytes"),
+              ("media/%s.3.vtt" % voice, b"WEBVTT\n\n00:00.000 --> 00:02.000\nSee you at noon.\n")]
+    conversations.append({"id": alice, "displayName": "Alice Wong", "threadProperties": None,
+                          "messages": dialog})
+    grouped = [
+        message(group, when + 400, "RichText/Html", "Unknown User", "Unknown User", "<p>who am I?</p>"),
+        message(group, when + 460, "RichText/Html", "Unknown User", "Unknown User", "<p>another one</p>"),
+        message(group, when + 520, "Text", "Export Owner", "Export Owner", "owner's words"),
+        message(group, when + 580, "RichText/Html", None, None, "<p>no sender at all</p>"),
+    ]
+    expected["chat"] += 4
+    conversations.append({"id": group, "displayName": "Teams demo group",
+                          "threadProperties": {"membercount": 3, "topic": "Teams demo group",
+                                               "members": json.dumps(["8:alice.wong", OWN_IDENTITY])},
+                          "messages": grouped})
+
+    def call_log(seconds, direction, state, connected, length, other):
+        start = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds)) + ".000Z"
+        connect = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds + 5)) + ".000Z"
+        end = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds + 5 + length)) + ".000Z"
+        mine = direction == "outgoing"
+        log = {"startTime": start, "connectTime": connect if connected else None, "endTime": end,
+               "callDirection": direction, "callType": "twoParty", "callState": state,
+               "originator": OWN_IDENTITY if mine else other, "target": other if mine else OWN_IDENTITY,
+               "originatorParticipant": {"id": OWN_IDENTITY if mine else other,
+                                         "displayName": OWN_NAME if mine else "Alice Wong"},
+               "targetParticipant": {"id": other if mine else OWN_IDENTITY,
+                                     "displayName": "Alice Wong" if mine else OWN_NAME}}
+        return message("48:calllogs", seconds, "Text", OWN_IDENTITY if mine else other, None,
+                       "Call Logs for Call %08x-0000-4000-8000-%012x" % (seconds, seconds),
+                       {"callLog": json.dumps(log)})
+    logs = [call_log(when + 700, "incoming", "accepted", True, 95, alice),
+            call_log(when + 900, "outgoing", "accepted", True, 600, alice),
+            call_log(when + 1200, "incoming", "missed", False, 0, alice)]
+    expected["incoming"] += 2
+    expected["outgoing"] += 1
+    conversations.append({"id": "48:calllogs", "displayName": None, "threadProperties": None, "messages": logs})
+
+    document = {"userId": OWN_IDENTITY, "exportDate": "2025-05-05T10:20",
+                "conversations": [{"id": c["id"], "displayName": c["displayName"], "version": 1700000000000.0,
+                                   "properties": {}, "threadProperties": c["threadProperties"],
+                                   "MessageList": list(reversed(c["messages"]))} for c in conversations]}
+    messages_json = json.dumps(document, ensure_ascii=False).encode("utf-8")
+    invites = b'{"invites": []}'
+    path = os.path.join(folder, TEAMS_NAME)
+    with tarfile.open(path, "w", format=tarfile.USTAR_FORMAT) as tar:
+        for member_name, data in [("messages.json", messages_json), ("invites.json", invites)] + media:
+            member = tarfile.TarInfo(member_name)
+            member.size = len(data)
+            member.mtime = EXPORT_BASE_TIME
+            member.mode = 0o644
+            tar.addfile(member, io.BytesIO(data))
+    for kind, count in expected.items():
+        history.expected[kind] += count
+    return path
+
+
+def write_teams_bench(folder, rng, args):
+    """A Teams export for the load benchmark: --messages HTML chat messages and --teams-bench
+    picture messages, and one stored picture per picture message (none with --no-media-members).
+    The pictures are 20 KB to 1 MB each, written as holes of a sparse file: the reader only walks
+    their headers, and the archive passes 4 GiB as real ones with media do."""
+    pictures = args.teams_bench
+    total = args.messages + pictures
+    conv_count = 50
+    doc_ids = ["0-neu-d%d-%016x" % (i % 9, rng.getrandbits(64)) for i in range(pictures)]
+    staging = os.path.join(folder, "teams-bench.messages.json")
+    with open(staging, "w", encoding="utf-8") as out:
+        out.write('{"userId": %s, "exportDate": "2025-05-05T10:20", "conversations": [' % json.dumps(OWN_IDENTITY))
+        for conv in range(conv_count):
+            conv_id = "19:bench%04d@thread.skype" % conv
+            out.write((", " if conv else "") + '{"id": "%s", "displayName": "Bench %d", "threadProperties": null,'
+                      ' "MessageList": [' % (conv_id, conv))
+            first = True
+            for index in range(total - 1 - conv, -1, -conv_count):
+                seconds = EXPORT_BASE_TIME + index * 37
+                sender = OWN_IDENTITY if index % 3 == 0 else "8:live:.cid.%012x" % (index % 40)
+                if index % (total // max(pictures, 1) or 1) == 0 and index // (total // max(pictures, 1) or 1) < pictures:
+                    doc_id = doc_ids[index // (total // max(pictures, 1) or 1)]
+                    content = ("<p><img src=\"https://eu-api.asm.skype.com/v1/objects/%s/views/imgo\""
+                               " itemtype=\"http://schema.skype.com/AMSImage\" width=\"640\" height=\"480\"></p>"
+                               % doc_id)
+                    references = [doc_id]
+                else:
+                    content = "<p>%s</p>" % PLAIN_TEXTS[index % len(PLAIN_TEXTS)]
+                    references = None
+                message = {"id": str(seconds * 1000 + index % 1000), "displayName": None,
+                           "originalarrivaltime": time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(seconds)) + ".000Z",
+                           "messagetype": "RichText/Html", "version": float(seconds * 1000), "content": content,
+                           "conversationid": conv_id, "from": sender, "properties": None,
+                           "amsreferences": references}
+                out.write(("" if first else ", ") + json.dumps(message, ensure_ascii=False))
+                first = False
+            out.write("]}")
+        out.write("]}")
+    path = os.path.join(folder, TEAMS_NAME)
+
+    def header(name, size):
+        member = tarfile.TarInfo(name)
+        member.size = size
+        member.mtime = EXPORT_BASE_TIME
+        member.mode = 0o644
+        return member.tobuf(tarfile.USTAR_FORMAT)
+
+    with open(path, "wb") as out:
+        size = os.path.getsize(staging)
+        out.write(header("messages.json", size))
+        with open(staging, "rb") as data:
+            while True:
+                piece = data.read(1 << 20)
+                if not piece:
+                    break
+                out.write(piece)
+        out.write(b"\0" * (-size % 512))
+        if not args.no_media_members:
+            for doc_id in doc_ids:
+                size = rng.randrange(20000, 1000000)
+                out.write(header("media/%s.1.jpg" % doc_id, size))
+                out.seek(size + (-size % 512), 1)
+        out.write(b"\0" * 1024)
+    os.remove(staging)
+    return path
+
+
 def write_archive(folder, rng, args):
     history = ExportHistory(rng)
     people = ExportPeople(rng, history)
@@ -667,6 +853,13 @@ def write_archive(folder, rng, args):
         for member_name, data in history.media:
             tar.addfile(info(member_name, len(data)), io.BytesIO(data))
     os.remove(staging)
+    # A chat message both exports hold: the same conversation and message id.
+    repeated = None
+    for conv_id in history.order:
+        for _, _, message in history.conversations[conv_id]["messages"]:
+            if conv_id == "8:alice.wong" and message["messagetype"] == "RichText" and not repeated:
+                repeated = message
+    teams = write_teams_archive(folder, history, repeated or {})
     kinds = [{"incoming": history.expected["incoming"], "outgoing": history.expected["outgoing"]},
              {"send": history.expected["send"], "receive": history.expected["receive"]},
              {"chat": history.expected["chat"]}]
@@ -674,7 +867,7 @@ def write_archive(folder, rng, args):
         with open(args.expect, "w") as out:
             for kind, count in history.expected.items():
                 out.write("%s %d\n" % (kind, count))
-    return [path], kinds, history.expected
+    return [path, teams], kinds, history.expected
 
 
 def main():
@@ -686,6 +879,11 @@ def main():
     parser.add_argument("--format", choices=["db", "dbb"], default="db")
     parser.add_argument("--archive", action="store_true",
                         help="write the history as the client's data-export archive instead")
+    parser.add_argument("--teams-bench", type=int, metavar="N",
+                        help="write only a Teams export of --messages chat messages and N pictures, each "
+                             "with its stored member (for the load benchmark)")
+    parser.add_argument("--no-media-members", action="store_true",
+                        help="with --teams-bench: the same messages.json without the media members")
     parser.add_argument("--expect", help="with --archive: write the entries to show per kind to this file")
     parser.add_argument("--seed", type=int, default=SEED, help="random seed (default %d)" % SEED)
     parser.add_argument("--messages", type=int, default=500, help="chat messages shown (default 500)")
@@ -702,6 +900,11 @@ def main():
     rng = random.Random(args.seed)
     started = time.perf_counter()
     expected = None
+    if args.teams_bench is not None:
+        path = write_teams_bench(folder, rng, args)
+        print("profile: %s\n  %s (%d bytes)" % (folder, os.path.basename(path), os.path.getsize(path)))
+        print("written in %.2f s" % (time.perf_counter() - started))
+        return 0
     if args.archive:
         files, kinds, expected = write_archive(folder, rng, args)
     elif args.format == "db":

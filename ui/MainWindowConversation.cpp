@@ -30,18 +30,22 @@ int PickedRecord(LogListView& list) {
 }
 
 // The rows follow the filter without reading the history again: Refresh drops the rows of other
-// conversations or brings them back and sorts by the current column. The row the user picked is
-// then the one selected and focused, scrolled into view, so that its place in the conversation,
-// or the conversation's place in the whole list, is what the list shows; the first row that a
-// refresh selects would otherwise stay selected beside it and turn a one-row command such as
-// Properties off.
+// conversations or brings them back and sorts by the current column, and the rows that stay keep
+// their selection, whether the control or the view keeps it. The row the user picked is then the
+// focused one, scrolled into view, so that its place in the conversation, or the conversation's
+// place in the whole list, is what the list shows. With a picked row the refresh selects no first
+// row of its own: it would stand selected beside the user's rows and turn a one-row command such
+// as Properties off.
 void ApplyConversation(MainWindow& window, int record) {
     LogListView& list = window.list;
     ShowWaitCursor();
+    bool selectFirst = list.selectFirstOnRefresh;
+    if (record >= 0)
+        list.selectFirstOnRefresh = false;
     list.Refresh(true);
+    list.selectFirstOnRefresh = selectFirst;
     for (int row = 0; record >= 0 && row < list.rowOrder.count; row++) {
         if (list.rowOrder.rows[row] == record) {
-            list.SetRowState(-1, 0, LVIS_SELECTED);
             list.SetRowState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             SendMessageW(list.listControl, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(row));
             SendMessageW(list.listControl, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);

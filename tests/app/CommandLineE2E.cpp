@@ -878,6 +878,28 @@ TEST(CommandLineExportLocked, EndsAfterTheBusyTimeAndSaysSo) {
     }
 }
 
+// Calls without the column that tells incoming from outgoing: the rest is written, and the
+// warning names the database with the column it lacks, ending with exit code 3.
+TEST(CommandLineExportKindColumn, ACallsTableWithoutTypeEndsWithThree) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"out");
+    TestFolder profile(L"no type");
+    std::wstring db = profile.File(L"main.db");
+    ASSERT_TRUE(BuildDatabase(db, std::string(kMessagesTableSql) +
+                                      "CREATE TABLE CallMembers (id INTEGER, identity TEXT);"
+                                      "INSERT INTO CallMembers VALUES (1, 'caller marker');"
+                                      "INSERT INTO Messages (id, body_xml, chatmsg_type) VALUES"
+                                      " (2, 'message marker', 3);"));
+    std::wstring out = output.File(L"kinds.tab");
+    ProgramRun run = program.Run(L"/stab " + Quoted(out) + L" /logsfolder " + Quoted(profile.Path()));
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(3u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+    EXPECT_NE(std::wstring::npos, run.boxText.find(db + L" (CallMembers.type)")) << WideToUtf8(run.boxText);
+    EXPECT_TRUE(Contains(ReadWholeFile(out), Utf16("message marker")));
+}
+
 } // namespace
 
 // ---- One file per conversation: "/split" beside an export switch ----
@@ -1332,6 +1354,30 @@ TEST(SplitExportUnreadable, EndsWithThree) {
     EXPECT_EQ(1, run.messageBoxes);
     EXPECT_NE(std::wstring::npos, run.boxText.find(L"messages.json")) << WideToUtf8(run.boxText);
     EXPECT_NE(L"", ListFolder(folder));
+}
+
+// The count heading of the index page formats string 4: a translation that asks for other
+// arguments than the built-in text gives way to it, one that asks for the same is used.
+TEST_F(SplitExport, TranslatedCountWithOtherConversionsGivesWayToTheBuiltInText) {
+    const struct {
+        const char* line;
+        const wchar_t* heading;
+    } cases[] = {
+        {"4=%s items %s %s", L"<th>15 \x9879\x76ee(s)"},
+        {"4=%s items", L"<th>15 \x9879\x76ee(s)"},
+        {"4=%-4d items", L"<th>15   items"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(WriteWholeFile(program.File(L"Chronoquaint_lng.ini"),
+                                   std::string("[strings]\r\n") + c.line + "\r\n"));
+        std::wstring folder = output.File((L"translated " + std::to_wstring(++run)).c_str());
+        ExpectCleanRun(Run(L"/shtml " + Quoted(folder) + L" /split"));
+        std::wstring index = Utf16Text(ReadWholeFile(folder + L"\\index.html"));
+        EXPECT_NE(std::wstring::npos, index.find(c.heading)) << WideToUtf8(index);
+        EXPECT_NE(std::wstring::npos, index.find(L"</body></html>"));
+    }
 }
 
 // Plain-text messages: "/plaintext" exports the texts the client shows, in every format, each

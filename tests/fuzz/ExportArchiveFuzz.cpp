@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "logs/ExportArchive.h"
+#include "logs/ExportMessageKeys.h"
+#include "logs/MediaIndex.h"
 #include "tests/fuzz/TouchingSink.h"
 
 namespace {
@@ -25,11 +27,31 @@ class InputFile : public ArchiveFile {
     size_t size_;
 };
 
+// Also looks up every file row's object, as the window does.
+class MediaTouchingSink : public TouchingSink {
+  public:
+    int ReceiveItem(const LogItem& item) override {
+        TouchingSink::ReceiveItem(item);
+        if (const MediaObject* object = MediaIndex::ObjectAt(item.media)) {
+            const char* docId = MediaIndex::Text(object->docId);
+            if (docId)
+                total += strlen(docId);
+            if (const StoredObject* stored = MediaIndex::FindStored(object->store, docId, object->docIdLength))
+                total += strlen(stored->contentExtension) + static_cast<size_t>(stored->content.size & 1);
+        }
+        return 1;
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputFile file(data, size);
-    TouchingSink sink;
-    ReadExportFile(file, TarOrMessages, sink);
+    MediaTouchingSink sink;
+    // Each input starts from an empty index, with its media filed as a load files them.
+    MediaIndex::Clear();
+    ExportMessageKeys::Clear();
+    ExportMediaTarget media = {MediaIndex::AddStore(), MediaIndex::AddSource(L"input.tar")};
+    ReadExportFile(file, TarOrMessages, sink, &media);
     return 0;
 }

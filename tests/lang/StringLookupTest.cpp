@@ -51,6 +51,29 @@ TEST_F(LanguageFileTest, StringsSectionReplacesTextsExceptForBuiltInOnlyNumbers)
         EXPECT_STREQ(c.text, GetString(c.id)) << std::hex << c.id;
 }
 
+// A translated text is a format where the built-in one is: it is taken only when it asks for the
+// same arguments, and the built-in text stands in for it otherwise.
+TEST_F(LanguageFileTest, TranslationWithOtherConversionsGivesWayToTheBuiltInText) {
+    LoadUtf16(L"[strings]\n"
+              L"4=%s items %s %s\n"
+              L"5=, %5d selected\n"
+              L"15=%d in %s\n"
+              L"1101=Incoming call %s\n"
+              L"1102=100%% outgoing\n");
+    struct Case {
+        int id;
+        const wchar_t* text;
+    } cases[] = {
+        {4, L"%d 项目(s)"},
+        {5, L", %5d selected"},
+        {15, L"只显示会话 %s: %d 项目(s)"},
+        {1101, L"拨入电话"},
+        {1102, L"100%% outgoing"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.text, GetString(c.id)) << c.id;
+}
+
 TEST_F(LanguageFileTest, CacheHoldsAtMost256Texts) {
     std::wstring file = L"[strings]\n";
     for (int i = 0; i < 300; ++i)

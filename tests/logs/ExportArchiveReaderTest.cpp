@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,13 @@
 
 namespace {
 
+// Each text is a message of its own: an id made from the text, since one message held by two
+// files of a load is listed once.
 std::string OneMessage(const char* text) {
     JsonMessage m;
     m.content = text;
+    std::string id = std::to_string(std::hash<std::string>()(text));
+    m.id = id.c_str();
     return ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "A", {MessageJson(m)})});
 }
 
@@ -188,6 +194,54 @@ TEST(ExportArchiveReader, MemberPastFourGigabytes) {
     ReadExportArchive(sink, path.c_str());
     EXPECT_EQ(Texts(sink), (std::vector<std::string>{"far away"}));
     DeleteFileW(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The same account exported twice: messages of both exports carry the same conversation and
+// message ids; each of them is one entry, whatever holds it.
+TEST(ExportArchiveReader, EachMessageOnceAcrossSources) {
+    auto exportOf = [](std::vector<std::pair<const char*, const char*>> idsAndTexts) {
+        std::vector<std::string> messages;
+        for (const auto& message : idsAndTexts) {
+            JsonMessage m;
+            m.id = message.first;
+            m.content = message.second;
+            messages.push_back(MessageJson(m));
+        }
+        return ExportJson("8:me", {ConversationJson("8:live:.cid.aa", "A", messages)});
+    };
+    std::string older = exportOf({{"1700000000001", "one"}, {"1700000000002", "two"}});
+    std::string newer = exportOf({{"1700000000003", "three"}, {"1700000000002", "two"}, {"1700000000001", "one"}});
+    const struct {
+        const char* what;
+        bool folderMessages;
+        std::vector<std::pair<const wchar_t*, std::string>> tars;
+    } cases[] = {
+        {"two archives", false, {{L"a.tar", older}, {L"b.tar", newer}}},
+        {"an archive and its unpacked folder", true, {{L"b.tar", newer}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        if (c.folderMessages)
+            ASSERT_TRUE(folder.Write(L"messages.json", older));
+        for (const auto& tar : c.tars)
+            ASSERT_TRUE(folder.Write(tar.first, TarArchive({{"messages.json", tar.second}})));
+        RecordingSink sink;
+        LoadFolder(sink, folder.Path().c_str());
+        std::vector<std::string> texts = Texts(sink);
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, (std::vector<std::string>{"one", "three", "two"}));
+    }
+    // Within one export two messages may share an id (the server's copies): both stay as before.
+    TestFolder folder;
+    ASSERT_TRUE(folder.Write(L"a.tar", TarArchive({{"messages.json", exportOf({{"1", "x"}, {"1", "y"}})}})));
+    RecordingSink sink;
+    LoadFolder(sink, folder.Path().c_str());
+    EXPECT_EQ(Texts(sink).size(), 2u);
 }
 
 } // namespace

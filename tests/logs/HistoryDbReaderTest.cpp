@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include "common/StringList.h"
 #include "logs/HistoryDbReader.h"
 #include "tests/support/MainDbBuilder.h"
 #include "tests/support/RecordingSink.h"
@@ -123,8 +124,9 @@ TEST(HistoryDbReader, QueriesRunInOrderAndEachStandsAlone) {
          std::string(kTransfersTableSql) + kMessagesTableSql + transfers + messages,
          {"id=3 type=4 time=0", "id=4 type=3 time=0", "id=5 type=3 time=0"}},
         {"Messages without chatmsg_type",
-         std::string(kCallMembersTableSql) + calls + "CREATE TABLE Messages (id INTEGER, body_xml TEXT);",
-         {"id=1 type=1", "id=2"}},
+         std::string(kCallMembersTableSql) + calls +
+             "CREATE TABLE Messages (id INTEGER, body_xml TEXT); INSERT INTO Messages VALUES (6, 'x');",
+         {"id=1 type=1", "id=2", "id=6 type=3 time=0 message=x"}},
         {"none of the tables", "CREATE TABLE Contacts (id INTEGER);", {}},
     };
     TestFolder folder;
@@ -169,6 +171,66 @@ TEST(HistoryDbReader, MissingColumnsReadAsNull) {
     for (const auto& c : cases) {
         ASSERT_TRUE(BuildDatabase(folder.File(L"main.db"), c.sql)) << c.what;
         EXPECT_EQ(Read(folder.File(L"main.db")), c.expected) << c.what;
+    }
+}
+
+// The column that tells a row's kind: a Messages table without it holds chat messages, while
+// calls and transfers without it cannot be shown for what they are, so the database is named as
+// unreadable with the columns it lacks instead of losing those rows quietly.
+TEST(HistoryDbReader, TablesWithoutTheirKindColumn) {
+    const struct {
+        const char* what;
+        std::string sql;
+        std::vector<std::string> expected;
+        const wchar_t* lacking; // the name's suffix; null: the database counts as read
+    } cases[] = {
+        {"Messages without chatmsg_type",
+         "CREATE TABLE Messages (id INTEGER, timestamp INTEGER, author TEXT, body_xml TEXT, chatname TEXT);"
+         "INSERT INTO Messages VALUES (1, 5, 'ann', 'hi', '#c'), (2, 6, 'bob', NULL, '#c');",
+         {"id=1 type=3 time=5 user=ann chat=#c message=hi", "id=2 type=3 time=6 user=bob chat=#c"},
+         nullptr},
+        {"CallMembers without type",
+         std::string(kMessagesTableSql) +
+             "CREATE TABLE CallMembers (id INTEGER, call_name TEXT, identity TEXT, call_duration INTEGER);"
+             "INSERT INTO CallMembers VALUES (1, '1-100', 'bob', 5);"
+             "INSERT INTO Messages (id, chatmsg_type) VALUES (2, 3);",
+         {"id=2 type=3 time=0"},
+         L" (CallMembers.type)"},
+        {"Transfers without type",
+         "CREATE TABLE Transfers (id INTEGER, partner_handle TEXT, filepath TEXT);"
+         "INSERT INTO Transfers VALUES (1, 'bob', 'a.txt');",
+         {},
+         L" (Transfers.type)"},
+        {"both without type, Messages without chatmsg_type",
+         "CREATE TABLE CallMembers (id INTEGER); CREATE TABLE Transfers (id INTEGER);"
+         "CREATE TABLE Messages (id INTEGER); INSERT INTO CallMembers VALUES (1); INSERT INTO Transfers"
+         " VALUES (2); INSERT INTO Messages VALUES (3);",
+         {"id=3 type=3 time=0"},
+         L" (CallMembers.type, Transfers.type)"},
+        {"an empty CallMembers without type",
+         std::string(kMessagesTableSql) + "CREATE TABLE CallMembers (id INTEGER, identity TEXT);",
+         {},
+         L" (CallMembers.type)"},
+    };
+    TestFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring path = folder.File(L"main.db");
+        ASSERT_TRUE(BuildDatabase(path, c.sql));
+        RecordingSink sink;
+        StringList unreadable;
+        sink.unreadableSources = &unreadable;
+        ReadDatabase(sink, path.c_str());
+        std::vector<std::string> items;
+        for (const RecordedItem& item : sink.items)
+            items.push_back(Describe(item));
+        EXPECT_EQ(c.expected, items);
+        EXPECT_EQ(c.lacking ? 1 : 0, sink.lockedFileCount);
+        ASSERT_EQ(c.lacking ? 1 : 0, unreadable.count);
+        if (c.lacking) {
+            EXPECT_EQ(path + c.lacking, std::wstring(unreadable.Get(0)));
+        }
+        unreadable.Clear();
     }
 }
 

@@ -26,6 +26,7 @@ int RecordingSink::ReceiveItem(const LogItem& item) {
     copy.fileName = Copy(item.fileName);
     copy.fileSize = item.fileSize;
     copy.chatMessage = Copy(item.chatMessage);
+    copy.media = item.media;
     items.push_back(copy);
     return 1;
 }

@@ -26,6 +26,7 @@ struct RecordedItem {
     RecordedText fileName;
     int32_t fileSize;
     RecordedText chatMessage;
+    uint32_t media; // the file row's object in the media index, 0 for none
 };
 
 class RecordingSink : public LogSink {

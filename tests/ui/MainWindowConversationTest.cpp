@@ -110,6 +110,83 @@ TEST_F(MainWindowConversation, ShowsTheConversationOfThePickedRowAndEverythingAg
     }
 }
 
+// The records of the selected rows, top to bottom, and the focused row's record.
+RecordList SelectedRecords(OpenWindow& w) {
+    RecordList texts;
+    for (int row = 0; row < w.Rows(); row++) {
+        if (w.main->list.IsRowSelected(row))
+            texts.push_back(w.Cell(row, 0));
+    }
+    return texts;
+}
+
+std::wstring FocusedRecord(OpenWindow& w) {
+    int row = w.main->list.GetFocusedRow();
+    return row >= 0 ? w.Cell(row, 0) : L"";
+}
+
+// The rows that stay keep their selection, however it was made; the rows that leave take theirs
+// with them, and do not bring it back when every conversation is shown again.
+TEST_F(MainWindowConversation, TheRowsThatStayKeepTheirSelection) {
+    struct {
+        const char* what;
+        RecordList selected; // empty: every row, with Select All
+        const wchar_t* focused;
+        RecordList shown;
+        RecordList selectedShown;
+        const wchar_t* status;
+    } cases[] = {
+        {"three rows of a chat and a call, a chat row focused",
+         {L"1", L"2", L"4", L"11"},
+         L"2",
+         {L"1", L"2", L"4"},
+         {L"1", L"2", L"4"},
+         L"只显示会话 #alice/$bob;1: 3 项目(s),选定 3 "},
+        {"rows of two chats and two calls, a call focused",
+         {L"1", L"2", L"11", L"13"},
+         L"11",
+         {L"11", L"12", L"13"},
+         {L"11", L"13"},
+         L"只显示会话 Erin: 3 项目(s),选定 2 "},
+        {"the focused row not selected: the first selected one is picked",
+         {L"3", L"5"},
+         L"1",
+         {L"3"},
+         {L"3"},
+         L"只显示会话 #carol/$bob;2: 1 项目(s),选定 1 "},
+        {"every row, by Select All",
+         {},
+         L"4",
+         {L"1", L"2", L"4"},
+         {L"1", L"2", L"4"},
+         L"只显示会话 #alice/$bob;1: 3 项目(s),选定 3 "},
+    };
+    OpenWindow w(Arguments());
+    ASSERT_EQ(Records(w), kEveryRecord);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.Select({});
+        if (c.selected.empty())
+            w.Command(IDM_SELECT_ALL);
+        for (const std::wstring& record : c.selected)
+            w.main->list.SetRowState(RowOfRecord(w, record.c_str()), LVIS_SELECTED, LVIS_SELECTED);
+        w.main->list.SetRowState(RowOfRecord(w, c.focused), LVIS_FOCUSED, LVIS_FOCUSED);
+        w.Pump();
+
+        w.Command(IDM_SHOW_CONVERSATION);
+        EXPECT_EQ(Records(w), c.shown);
+        EXPECT_EQ(SelectedRecords(w), c.selectedShown);
+        EXPECT_EQ(w.main->list.GetSelectedCount(), static_cast<int>(c.selectedShown.size()));
+        EXPECT_EQ(FocusedRecord(w),
+                  c.selectedShown.size() == 1 ? c.selectedShown[0] : std::wstring(c.focused));
+        EXPECT_EQ(w.Status(), c.status);
+
+        w.Command(IDM_SHOW_ALL_CONVERSATIONS);
+        EXPECT_EQ(Records(w), kEveryRecord);
+        EXPECT_EQ(SelectedRecords(w), c.selectedShown);
+    }
+}
+
 // Without a selected row, or on a row that names no conversation, there is nothing to show.
 TEST_F(MainWindowConversation, NeedsARowThatNamesAConversation) {
     OpenWindow w(Arguments());
