@@ -3,13 +3,16 @@
 #include <windows.h>
 
 #include "app/ArgumentList.h"
-#include "app/PlainTextSwitch.h"
 #include "app/CommandLineQuery.h"
+#include "app/MediaSwitch.h"
+#include "app/PlainTextSwitch.h"
 #include "app/Utf8Switch.h"
 #include "common/StringList.h"
 #include "common/TextBuffer.h"
 #include "export/ExportFormat.h"
+#include "export/ExportPathError.h"
 #include "export/HistorySourceFile.h"
+#include "export/MediaExport.h"
 #include "export/SaveItems.h"
 #include "export/SplitExport.h"
 #include "export/WebSite.h"
@@ -40,7 +43,7 @@ const ExportSwitch kExportSwitches[] = {
 // The program's switches that are not export switches.
 const wchar_t* const kOtherSwitches[] = {L"/logsfolder", L"/nosaveload", L"/savelangfile", L"/deleteregkey",
                                          kSplitSwitch, kPlainTextSwitch, kMarkupSwitch, kUtf8Switch,
-                                         kQuerySwitch, kQueryFileSwitch};
+                                         kQuerySwitch, kQueryFileSwitch, kMediaSwitch};
 
 bool IsSwitch(const wchar_t* argument, const wchar_t* switchText) {
     return CompareStringOrdinal(argument, -1, switchText, -1, TRUE) == CSTR_EQUAL;
@@ -132,7 +135,9 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
         ApplyPlainTextChoice(arguments, *window.options);
     // Writing over a file that the load reads would destroy the client's history.
     if (IsHistorySourceFile(path, window.options ? window.options->logsFolder : L"")) {
-        ShowErrorMessage(ERROR_ACCESS_DENIED, nullptr);
+        PathError error;
+        SetHistorySourceError(error, path);
+        ShowPathErrorMessage(error, nullptr);
         return kExitExportFailed;
     }
 
@@ -172,10 +177,12 @@ int RunCommandLineExport(const ArgumentList& arguments, MainWindow& window) {
     queryText.Free();
 
     // What could be read is written; then the sources that could not be read are named.
+    const wchar_t* logsFolder = window.options ? window.options->logsFolder : L"";
+    bool withMedia = HasMediaSwitch(arguments, pathPosition, format);
     int written = HasSplitSwitch(arguments, pathPosition)
-                      ? ExportAllItemsByConversation(window.list, format, path,
-                                                     window.options ? window.options->logsFolder : L"")
-                      : ExportAllItems(window.list, format, path);
+                      ? ExportAllItemsByConversation(window.list, format, path, logsFolder, withMedia)
+                  : withMedia ? ExportAllItemsWithMedia(window.list, format, path, logsFolder)
+                              : ExportAllItems(window.list, format, path);
     window.list.ReleaseItems();
     if (!complete)
         ShowUnreadableSources(unreadable);

@@ -7,9 +7,12 @@
 #include <cwchar>
 
 #include "common/BoundedText.h"
+#include "common/GrowArray.h"
 #include "common/SurrogatePairs.h"
 
 namespace {
+
+constexpr int kNumberStep = 256;
 
 bool IsForbiddenInFileName(wchar_t c) {
     return c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'/' || c == L'\\' ||
@@ -75,21 +78,49 @@ bool GrowSlots(FileNameSet& names) {
     return true;
 }
 
-// -1: taken; 0: out of memory; 1: reserved now.
-int Reserve(FileNameSet& names, const wchar_t* name) {
+// -1: taken (by the name at index); 0: out of memory; 1: reserved now as index.
+int Reserve(FileNameSet& names, const wchar_t* name, int& index) {
     wchar_t upper[kConversationFileSize];
     CopyText(upper, name);
-    CharUpperBuffW(upper, static_cast<DWORD>(std::wcslen(upper)));
+    // The file system folds case by one table for every user, not by the user's language: the
+    // invariant mapping keeps "i" and "I" one name under a Turkish locale too.
+    int length = static_cast<int>(std::wcslen(upper));
+    if (length > 0 && LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, name, length, upper, length) != length)
+        CharUpperBuffW(upper, static_cast<DWORD>(length));
     if ((names.upperNames.count + 1) * 2 > names.slotCount && !GrowSlots(names))
         return 0;
     int slot = FindSlot(names, upper);
-    if (names.slots[slot] != 0)
+    if (names.slots[slot] != 0) {
+        index = names.slots[slot] - 1;
         return -1;
-    int index = names.upperNames.Append(upper);
-    if (index < 0)
+    }
+    index = names.upperNames.Append(upper);
+    if (index < 0 || !GrowArray(names.numberCapacity, index, names.nextNumbers, kNumberStep))
         return 0;
+    names.nextNumbers[index] = 2;
     names.slots[slot] = index + 1;
     return 1;
+}
+
+// UTF-8 bytes of one character, a surrogate pair counting as one.
+int Utf8Bytes(wchar_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : IsHighSurrogate(c) ? 4 : IsLowSurrogate(c) ? 0 : 3;
+}
+
+// The longest start of text that keeps within units UTF-16 units and bytes UTF-8 bytes, never
+// ending inside a surrogate pair.
+int FittingLength(const wchar_t* text, int units, int bytes) {
+    int length = 0;
+    int used = 0;
+    while (text[length] && length < units) {
+        used += Utf8Bytes(text[length]);
+        if (used > bytes)
+            break;
+        length++;
+    }
+    if (CutSplitsPair(text, length))
+        length--;
+    return length;
 }
 
 } // namespace
@@ -109,11 +140,10 @@ void MakeConversationBaseName(const wchar_t* displayName, const wchar_t* id, int
 
     if (limit < 1 || limit > kConversationNameLimit)
         limit = kConversationNameLimit;
-    int length = static_cast<int>(std::wcslen(base));
-    if (length > limit) {
-        length = CutSplitsPair(base, limit) ? limit - 1 : limit;
-        base[length] = L'\0';
-    }
+    // The byte bound is for the Linux file systems under Wine, which cut a longer name
+    // silently, extension and all (two long names then open one file).
+    int length = FittingLength(base, limit, kConversationNameBytes);
+    base[length] = L'\0';
     for (int i = 0; i < length; i++) {
         if (IsForbiddenInFileName(base[i]))
             base[i] = L'_';
@@ -131,22 +161,37 @@ void MakeConversationBaseName(const wchar_t* displayName, const wchar_t* id, int
 }
 
 bool ReserveFileName(FileNameSet& names, const wchar_t* name) {
-    return Reserve(names, name) == 1;
+    int index = -1;
+    return Reserve(names, name, index) == 1;
 }
 
 bool ClaimFileName(FileNameSet& names, const wchar_t* base, const wchar_t* extension,
                    wchar_t (&name)[kConversationFileSize]) {
     FormatText(name, L"%s%s", base, extension);
-    for (int number = 2;; number++) {
-        int reserved = Reserve(names, name);
-        if (reserved >= 0)
-            return reserved == 1;
+    int first = -1;
+    int reserved = Reserve(names, name, first);
+    if (reserved >= 0)
+        return reserved == 1;
+    // The plain name remembers the next number to try, so that many conversations of one name
+    // do not each count up from 2 again.
+    for (int number = names.nextNumbers[first]; number <= kLastFileNumber; number++) {
         FormatText(name, L"%s (%d)%s", base, number, extension);
+        int index = -1;
+        reserved = Reserve(names, name, index);
+        if (reserved >= 0) {
+            names.nextNumbers[first] = number + 1;
+            return reserved == 1;
+        }
     }
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
 }
 
 void FreeFileNames(FileNameSet& names) {
     names.upperNames.Clear();
+    std::free(names.nextNumbers);
+    names.nextNumbers = nullptr;
+    names.numberCapacity = 0;
     std::free(names.slots);
     names.slots = nullptr;
     names.slotCount = 0;

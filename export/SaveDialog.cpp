@@ -3,6 +3,8 @@
 
 #include <commdlg.h>
 
+#include <cwchar>
+
 #include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
@@ -33,6 +35,19 @@ const SaveFilter kSaveFilters[] = {
 constexpr DWORD kOpenFileNameSize = 76;
 
 } // namespace
+
+void RememberSaveFolder(MainWindow& window, const wchar_t* path) {
+    wchar_t folder[kSavePathSize];
+    CopyText(folder, path ? path : L"");
+    wchar_t* last = std::wcsrchr(folder, L'\\');
+    if (!last)
+        return;
+    // A root keeps its backslash ("C:\\").
+    if (last == folder + 2 && folder[1] == L':')
+        last++;
+    *last = L'\0';
+    CopyText(window.lastSaveFolder, folder);
+}
 
 int BuildSaveFilterList(wchar_t (&filters)[kFilterListSize]) {
     int used = 0;
@@ -66,6 +81,9 @@ static int ShowSaveDialogWith(MainWindow& window, wchar_t (&path)[kSavePathSize]
     dialog.nMaxFile = kSavePathSize;
     dialog.lpstrTitle = GetString(titleId);
     dialog.lpstrDefExt = defaultExtension;
+    // Where the last save of this run went; the first starts where the system chooses.
+    if (window.lastSaveFolder[0])
+        dialog.lpstrInitialDir = window.lastSaveFolder;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | flags;
     if (!GetSaveFileNameW(&dialog))
         return 0;

@@ -1,6 +1,7 @@
 #include "export/SaveItems.h"
 
 #include "export/CommaFields.h"
+#include "export/ExportPathError.h"
 #include "export/ExportFormat.h"
 #include "export/OutputFile.h"
 #include "export/TextWriters.h"
@@ -75,8 +76,10 @@ int SaveItemsToFile(ReportListView& list, const wchar_t* path, int format, bool 
 int ExportAllItems(ReportListView& list, int format, const wchar_t* path) {
     list.ComputeVisibleColumns();
     OutputFile file;
+    PathError error;
     if (!CreateOutputFile(file, path)) {
-        ShowErrorMessage(GetLastError(), nullptr);
+        SetExportPathError(error, 0, path, false);
+        ShowPathErrorMessage(error, nullptr);
         return 0;
     }
     WriteExportMark(file, format);
@@ -89,7 +92,8 @@ int ExportAllItems(ReportListView& list, int format, const wchar_t* path) {
             continue;
         if (!list.WriteItem(file, item, format)) {
             // The error of the failed write, before anything else can replace it.
-            ShowErrorMessage(file.error ? file.error : GetLastError(), nullptr);
+            SetPathError(error, file.error ? file.error : GetLastError(), path);
+            ShowPathErrorMessage(error, nullptr);
             itemsWritten = false;
             break;
         }
@@ -97,8 +101,10 @@ int ExportAllItems(ReportListView& list, int format, const wchar_t* path) {
     WriteExportFooter(list, file, format);
     bool closed = CloseOutputFile(file);
     // Bytes of the last items still in the block when it failed: as a failed item.
-    if (itemsWritten && !closed)
-        ShowErrorMessage(GetLastError(), nullptr);
+    if (itemsWritten && !closed) {
+        SetPathError(error, GetLastError(), path);
+        ShowPathErrorMessage(error, nullptr);
+    }
     RestoreCursor();
     return itemsWritten && closed ? 1 : 0;
 }

@@ -3,25 +3,31 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "common/GrowArray.h"
 #include "export/ConversationFileName.h"
 #include "export/ConversationGroups.h"
 #include "export/ExportFormat.h"
+#include "export/ExportPathError.h"
 #include "export/HistorySourceFile.h"
 #include "export/OutputFile.h"
+#include "export/MediaPage.h"
 #include "export/SaveItems.h"
 #include "export/SplitIndexPage.h"
+#include "export/SplitMedia.h"
 #include "export/TextWriters.h"
+#include "export/WrittenFileSet.h"
 #include "logs/JoinPath.h"
 #include "logs/LogRow.h"
 #include "logs/ProfileLocator.h"
 #include "logs/StringPool.h"
-#include "ui/ErrorMessage.h"
 #include "ui/WaitCursor.h"
 
 namespace {
 
 // The room a name needs beyond its base: " (1234567)" for a repeated name, and the extension.
 constexpr int kNameSuffixRoom = 16;
+// Other names tried for a conversation whose name leads to a file this run already wrote.
+constexpr int kOtherNameTries = 100;
 
 const wchar_t* ExtensionOf(int format) {
     switch (format) {
@@ -54,108 +60,238 @@ bool MakeFolder(const wchar_t* folder, bool& existed) {
     return false;
 }
 
-// One file name per group, in group order, unique within the folder.
-bool NameFiles(const ConversationGroups& groups, int format, int limit, StringList& fileNames) {
+// Everything one split works with, from the grouping to the index page.
+struct Split {
+    LogListView& list;
+    ReportItem* const* items;
+    int format;
+    const wchar_t* folder;
+    const wchar_t* logsFolder;
+    int limit = 0; // characters of a base name, so that every path fits its buffer
+    ConversationGroups groups;
     FileNameSet taken;
-    bool ok = !IsHtmlFormat(format) || ReserveFileName(taken, kSplitIndexName);
-    for (int g = 0; g < groups.groupCount && ok; g++) {
-        const ConversationGroup& group = groups.groups[g];
-        wchar_t base[kConversationFileBaseSize];
-        MakeConversationBaseName(StringPool::GetText(group.displayName), StringPool::GetText(group.key.text),
-                                 limit, base);
-        wchar_t name[kConversationFileSize];
-        ok = ClaimFileName(taken, base, ExtensionOf(format), name) && fileNames.Append(name) >= 0;
-    }
-    FreeFileNames(taken);
-    if (!ok)
+    SplitFiles files;
+    WrittenFileSet opened;
+    PathError& error;
+    bool withMedia = false; // each page's objects beside it (SplitMedia.h)
+};
+
+void BaseNameOf(const Split& split, int g, wchar_t (&base)[kConversationFileBaseSize]) {
+    const ConversationGroup& group = split.groups.groups[g];
+    MakeConversationBaseName(StringPool::GetText(group.displayName), StringPool::GetText(group.key.text),
+                             split.limit, base);
+}
+
+// Gives group g a name not yet given out in the folder; false when memory or numbers run out.
+bool NameGroup(Split& split, int g) {
+    wchar_t base[kConversationFileBaseSize];
+    BaseNameOf(split, g, base);
+    wchar_t name[kConversationFileSize];
+    if (!ClaimFileName(split.taken, base, ExtensionOf(split.format), name))
+        return false;
+    int index = split.files.names.Append(name);
+    if (index < 0) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return ok;
+        return false;
+    }
+    split.files.nameOfGroup[g] = index;
+    return true;
+}
+
+// One file name per group, in group order, unique within the folder.
+bool NameFiles(Split& split) {
+    int groupCount = split.groups.groupCount;
+    split.files.nameOfGroup =
+        static_cast<int*>(std::malloc(static_cast<size_t>(groupCount ? groupCount : 1) * sizeof(int)));
+    if (!split.files.nameOfGroup ||
+        (IsHtmlFormat(split.format) && !ReserveFileName(split.taken, kSplitIndexName))) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    for (int g = 0; g < groupCount; g++) {
+        if (!NameGroup(split, g))
+            return false;
+    }
+    return true;
 }
 
 // A folder that was there before may hold anything, a history file under one of these names
 // among it (a hard link, say): then nothing is written.
-bool ReplacesHistorySource(const wchar_t* folder, const StringList& fileNames, const wchar_t* logsFolder) {
-    for (int g = 0; g < fileNames.count; g++) {
+bool ReplacesHistorySource(Split& split) {
+    for (int g = 0; g < split.groups.groupCount; g++) {
         wchar_t path[kMaxPath];
-        if (JoinPath(path, folder, fileNames.Get(g)) && IsHistorySourceFile(path, logsFolder))
+        if (JoinPath(path, split.folder, SplitFileName(split.files, g)) &&
+            IsHistorySourceFile(path, split.logsFolder)) {
+            SetHistorySourceError(split.error, path);
             return true;
+        }
     }
     return false;
 }
 
-bool WriteGroupFile(LogListView& list, ReportItem* const* items, const ConversationGroups& groups, int g,
-                    int format, const wchar_t* path) {
-    OutputFile file;
-    if (!CreateOutputFile(file, path))
-        return false;
-    WriteExportMark(file, format);
-    WriteExportHeader(list, file, format);
-    bool itemsWritten = true;
-    const ConversationGroup& group = groups.groups[g];
-    for (int i = 0; i < group.count && itemsWritten; i++)
-        itemsWritten = list.WriteItem(file, items[groups.order[group.start + i]], format) != 0;
-    WriteExportFooter(list, file, format);
-    return FinishExportFile(file, itemsWritten);
+// Opens group g's file; a name that leads to a file of this run gives way to the group's next
+// numbered name. The path opened is left in path.
+bool OpenGroupFile(Split& split, int g, OutputFile& file, bool& created, wchar_t (&path)[kMaxPath]) {
+    for (int tries = 0; tries < kOtherNameTries; tries++) {
+        if (!JoinPath(path, split.folder, SplitFileName(split.files, g))) {
+            SetExportPathError(split.error, ERROR_FILENAME_EXCED_RANGE, split.folder, true);
+            return false;
+        }
+        // A name given out now was not among those checked before the first file.
+        if (tries > 0 && IsHistorySourceFile(path, split.logsFolder)) {
+            SetHistorySourceError(split.error, path);
+            return false;
+        }
+        int opened = OpenUnwrittenFile(split.opened, file, path, created);
+        if (opened > 0)
+            return true;
+        if (opened == 0) {
+            SetExportPathError(split.error, 0, path, false);
+            return false;
+        }
+        if (!NameGroup(split, g)) {
+            SetExportPathError(split.error, 0, path, false);
+            return false;
+        }
+    }
+    SetPathError(split.error, ERROR_FILE_EXISTS, path);
+    return false;
 }
 
-bool WriteFiles(LogListView& list, ReportItem* const* items, int count, int format, const wchar_t* folder,
-                const wchar_t* logsFolder) {
-    // Every full path must fit a path buffer, the longest repeated name included.
-    int limit = kMaxPath - 1 - static_cast<int>(std::wcslen(folder)) - 1 - kNameSuffixRoom;
-    if (limit > kConversationNameLimit)
-        limit = kConversationNameLimit;
-    if (limit < 1) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return false;
-    }
-    ConversationGroups groups;
-    if (!GroupByConversation(items, count, groups)) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return false;
-    }
-    StringList fileNames;
-    bool existed = false;
-    bool ok = NameFiles(groups, format, limit, fileNames);
-    if (ok && IsHistorySourceFile(folder, logsFolder)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        ok = false;
-    }
-    ok = ok && MakeFolder(folder, existed);
-    if (ok && existed && ReplacesHistorySource(folder, fileNames, logsFolder)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        ok = false;
-    }
-    list.ComputeVisibleColumns();
+bool WriteGroupFile(Split& split, int g) {
+    OutputFile file;
+    bool created = false;
     wchar_t path[kMaxPath];
-    for (int g = 0; g < groups.groupCount && ok; g++)
-        ok = JoinPath(path, folder, fileNames.Get(g)) && WriteGroupFile(list, items, groups, g, format, path);
-    if (ok && IsHtmlFormat(format))
-        ok = JoinPath(path, folder, kSplitIndexName) && WriteSplitIndexPage(list, path, groups, fileNames);
-    DWORD error = GetLastError();
-    fileNames.Clear();
-    FreeConversationGroups(groups);
-    SetLastError(error);
+    if (!OpenGroupFile(split, g, file, created, path))
+        return false;
+    LogListView& list = split.list;
+    const ConversationGroup& group = split.groups.groups[g];
+    // The objects go first: the page's cells link the names they were copied under.
+    MediaPage media;
+    if (split.withMedia &&
+        !CopyConversationMedia(split.taken, split.folder, SplitFileName(split.files, g), split.items,
+                               split.groups.order + group.start, group.count, split.logsFolder, media)) {
+        SetExportPathError(split.error, 0, media.failedPath, media.failedOnFolder);
+        CloseOutputFile(file);
+        if (created)
+            DeleteFileW(path);
+        FreeMediaPage(media);
+        return false;
+    }
+    list.mediaPage = split.withMedia ? &media : nullptr;
+    WriteExportMark(file, split.format);
+    WriteExportHeader(list, file, split.format);
+    bool itemsWritten = true;
+    for (int i = 0; i < group.count && itemsWritten; i++)
+        itemsWritten = list.WriteItem(file, split.items[split.groups.order[group.start + i]], split.format) != 0;
+    WriteExportFooter(list, file, split.format);
+    list.mediaPage = nullptr;
+    FreeMediaPage(media);
+    if (FinishExportFile(file, itemsWritten))
+        return true;
+    SetExportPathError(split.error, 0, path, false);
+    // A file this run began and could not finish is no file of the split; one that was there
+    // before is already emptied, and stays.
+    if (created)
+        DeleteFileW(path);
+    return false;
+}
+
+// The index page lists the files written, also after a failure, and is always written last.
+bool WriteIndex(Split& split, bool recordError) {
+    wchar_t path[kMaxPath];
+    PathError indexError;
+    OutputFile file;
+    bool created = false;
+    bool ok = false;
+    if (!JoinPath(path, split.folder, kSplitIndexName)) {
+        SetExportPathError(indexError, ERROR_FILENAME_EXCED_RANGE, split.folder, true);
+    } else {
+        int opened = OpenUnwrittenFile(split.opened, file, path, created);
+        if (opened < 0)
+            SetPathError(indexError, ERROR_FILE_EXISTS, path);
+        else if (opened == 0)
+            SetExportPathError(indexError, 0, path, false);
+        else if (!(ok = WriteSplitIndexPage(split.list, file, split.groups, split.files) != 0))
+            SetExportPathError(indexError, 0, path, false);
+    }
+    if (!ok && recordError)
+        split.error = indexError;
+    return ok;
+}
+
+// Checks and makes the folder; false (with the error) when nothing may be written.
+bool PrepareFolder(Split& split) {
+    if (IsHistorySourceFile(split.folder, split.logsFolder)) {
+        SetHistorySourceError(split.error, split.folder);
+        return false;
+    }
+    bool existed = false;
+    if (!MakeFolder(split.folder, existed)) {
+        SetExportPathError(split.error, 0, split.folder, true);
+        return false;
+    }
+    return !(existed && ReplacesHistorySource(split));
+}
+
+bool WriteSplit(Split& split, int count) {
+    // Every full path must fit a path buffer, the longest repeated name included.
+    split.limit = kMaxPath - 1 - static_cast<int>(std::wcslen(split.folder)) - 1 - kNameSuffixRoom;
+    if (split.limit > kConversationNameLimit)
+        split.limit = kConversationNameLimit;
+    if (split.limit < 1) {
+        SetPathError(split.error, ERROR_FILENAME_EXCED_RANGE, split.folder);
+        return false;
+    }
+    if (!GroupByConversation(split.items, count, split.groups)) {
+        SetPathError(split.error, ERROR_NOT_ENOUGH_MEMORY, split.folder);
+        return false;
+    }
+    if (!NameFiles(split)) {
+        SetPathError(split.error, 0, split.folder);
+        return false;
+    }
+    if (!PrepareFolder(split))
+        return false;
+    split.list.ComputeVisibleColumns();
+    bool ok = true;
+    while (ok && split.files.written < split.groups.groupCount) {
+        ok = WriteGroupFile(split, split.files.written);
+        if (ok)
+            split.files.written++;
+    }
+    if (IsHtmlFormat(split.format))
+        ok = WriteIndex(split, ok) && ok;
     return ok;
 }
 
 } // namespace
 
 bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int count, int format,
-                            const wchar_t* folder, const wchar_t* logsFolder) {
+                            const wchar_t* folder, const wchar_t* logsFolder, SplitResult& result,
+                            bool withMedia) {
+    result = SplitResult();
     if (!folder || !folder[0]) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
+        SetPathError(result.error, ERROR_PATH_NOT_FOUND, folder);
         return false;
     }
     ShowWaitCursor();
-    bool ok = WriteFiles(list, items, count, format, folder, logsFolder);
-    DWORD error = GetLastError();
+    Split split{list, items, format, folder, logsFolder ? logsFolder : L"", 0, {}, {}, {}, {}, result.error,
+                withMedia && IsHtmlFormat(format)};
+    bool ok = WriteSplit(split, count < 0 ? 0 : count);
+    result.filesWritten = split.files.written;
+    split.files.names.Clear();
+    std::free(split.files.nameOfGroup);
+    FreeFileNames(split.taken);
+    FreeWrittenFiles(split.opened);
+    FreeConversationGroups(split.groups);
     RestoreCursor();
-    SetLastError(error);
+    SetLastError(result.error.code);
     return ok;
 }
 
 int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
-                                 const wchar_t* logsFolder) {
+                                 const wchar_t* logsFolder, bool withMedia) {
     size_t capacity = static_cast<size_t>(list.itemCount > 0 ? list.itemCount : 1);
     ReportItem** items = static_cast<ReportItem**>(std::malloc(capacity * sizeof(ReportItem*)));
     if (!items) {
@@ -168,10 +304,10 @@ int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* f
         if (list.IncludeInExport(item))
             items[count++] = item;
     }
-    bool ok = WriteConversationFiles(list, items, count, format, folder, logsFolder);
-    DWORD error = GetLastError();
+    SplitResult result;
+    bool ok = WriteConversationFiles(list, items, count, format, folder, logsFolder, result, withMedia);
     std::free(items);
     if (!ok)
-        ShowErrorMessage(error, nullptr);
+        ShowPathErrorMessage(result.error, nullptr);
     return ok ? 1 : 0;
 }

@@ -6,16 +6,26 @@
 #pragma once
 
 #include "logs/LogListView.h"
+#include "ui/ErrorMessage.h"
+
+struct SplitResult {
+    int filesWritten = 0; // conversation files, the index page not counted
+    PathError error;      // when it failed: the code, the path it failed on and what that path is
+};
 
 // Writes the items (in this order within each file) into folder, which is made when it does not
-// exist. True when every file was written. False with the system's last error set when the folder
-// cannot be made or a file cannot be written (the files before it stay), and with
-// ERROR_ACCESS_DENIED, before anything is written, when a file it would replace is one the load
-// reads (see IsHistorySourceFile).
+// exist. True when every file was written. False with the error when the folder cannot be made or
+// a file cannot be written: the files written before it stay, a file this run began and could not
+// finish is removed, and in the HTML formats the index page still lists the files written. Nothing
+// is written when the folder, or a file it would replace, is one the load reads (see
+// IsHistorySourceFile); a file this run wrote is never opened again under another name. With
+// withMedia, an HTML page's objects are copied into a folder beside it and shown on it
+// (SplitMedia.h); a copy that fails fails the split there.
 bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int count, int format,
-                            const wchar_t* folder, const wchar_t* logsFolder);
+                            const wchar_t* folder, const wchar_t* logsFolder, SplitResult& result,
+                            bool withMedia = false);
 
 // Every stored item that goes into an export, in stored order, as ExportAllItems takes them.
 // 1 on success; on failure shows the error message (no owner window) and returns 0.
 int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
-                                 const wchar_t* logsFolder);
+                                 const wchar_t* logsFolder, bool withMedia = false);

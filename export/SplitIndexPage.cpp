@@ -66,32 +66,26 @@ bool MakeFileLink(const wchar_t* fileName, TextBuffer& link) {
     return ok;
 }
 
-int WriteSplitIndexPage(LogListView& list, const wchar_t* path, const ConversationGroups& groups,
-                        const StringList& fileNames) {
+int WriteSplitIndexPage(LogListView& list, OutputFile& file, const ConversationGroups& groups,
+                        const SplitFiles& files) {
     // Listed by file name, as a folder window lists the files.
-    int* rows = static_cast<int*>(
-        std::malloc(static_cast<size_t>(groups.groupCount ? groups.groupCount : 1) * sizeof(int)));
+    int count = files.written;
+    int* rows = static_cast<int*>(std::malloc(static_cast<size_t>(count ? count : 1) * sizeof(int)));
     if (!rows) {
+        CloseOutputFile(file);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
     int total = 0;
-    for (int g = 0; g < groups.groupCount; g++) {
+    for (int g = 0; g < count; g++) {
         rows[g] = g;
         total += groups.groups[g].count;
     }
-    std::sort(rows, rows + groups.groupCount, [&](int a, int b) {
-        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, fileNames.Get(a), -1, fileNames.Get(b),
-                              -1) == CSTR_LESS_THAN;
+    std::sort(rows, rows + count, [&](int a, int b) {
+        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, SplitFileName(files, a), -1,
+                              SplitFileName(files, b), -1) == CSTR_LESS_THAN;
     });
 
-    OutputFile file;
-    if (!CreateOutputFile(file, path)) {
-        DWORD error = GetLastError();
-        std::free(rows);
-        SetLastError(error);
-        return 0;
-    }
     WriteExportMark(file, HtmlVertical);
     bool rightToLeft = IsRightToLeft();
     WriteLogPageStart(list, file, HtmlVertical, GetLanguageCharset(), rightToLeft);
@@ -100,9 +94,9 @@ int WriteSplitIndexPage(LogListView& list, const wchar_t* path, const Conversati
     const Options* options = GetProgramOptions();
     bool inGmt = options && options->showTimeInGMT;
     TextBuffer link, escapedLink, name, display, id;
-    for (int i = 0; i < groups.groupCount; i++) {
+    for (int i = 0; i < count; i++) {
         const ConversationGroup& group = groups.groups[rows[i]];
-        const wchar_t* fileName = fileNames.Get(rows[i]);
+        const wchar_t* fileName = SplitFileName(files, rows[i]);
         wchar_t first[kTimeTextSize];
         wchar_t last[kTimeTextSize];
         FormatActionTime(group.firstTime, inGmt, first, kTimeTextSize);

@@ -1,11 +1,18 @@
 // The window's save of the selected rows by conversation: the save dialog asks for a folder name
-// and a format, then the selection goes through WriteConversationFiles in its displayed order.
+// and a format, then the selection goes through WriteConversationFiles in its displayed order,
+// and a message says where the files went (a split of many files takes a while to look at).
 #include "export/WindowActions.h"
 
 #include <cstdlib>
 
+#include "common/BoundedText.h"
+#include "export/ExportPathError.h"
+#include "export/ExportFormat.h"
 #include "export/HistorySourceFile.h"
+#include "export/MediaPage.h"
 #include "export/SplitExport.h"
+#include "lang/LanguageFile.h"
+#include "res/resource.h"
 #include "settings/Options.h"
 #include "ui/ErrorMessage.h"
 #include "ui/MainWindow.h"
@@ -18,8 +25,11 @@ void SaveSelectedItemsByConversation(MainWindow& window) {
     if (!ShowSplitSaveDialog(window, folder, filterIndex))
         return;
     window.options->saveFilterIndex = filterIndex;
+    RememberSaveFolder(window, folder);
     if (IsHistorySourceFile(folder, window.options->logsFolder)) {
-        ShowErrorMessage(ERROR_ACCESS_DENIED, window.window);
+        PathError error;
+        SetHistorySourceError(error, folder);
+        ShowPathErrorMessage(error, window.window);
         return;
     }
     ReportListView& list = window.list;
@@ -37,10 +47,20 @@ void SaveSelectedItemsByConversation(MainWindow& window) {
         if (list.GetRowItem(row, item))
             items[count++] = item;
     }
-    bool ok =
-        WriteConversationFiles(window.list, items, count, filterIndex, folder, window.options->logsFolder);
-    DWORD error = GetLastError();
+    // Only a selection with objects of an archive asks, and only for the HTML types, whose
+    // pages show them: every other save stays what it was.
+    bool withMedia = IsHtmlFormat(filterIndex) && HasArchiveObjects(items, count) &&
+                     MessageBoxW(window.window, GetString(IDS_SPLIT_SAVE_MEDIA), L"Chronoquaint",
+                                 MB_YESNO | MB_ICONQUESTION) == IDYES;
+    SplitResult result;
+    bool ok = WriteConversationFiles(window.list, items, count, filterIndex, folder, window.options->logsFolder,
+                                     result, withMedia);
     std::free(items);
-    if (!ok)
-        ShowErrorMessage(error, window.window);
+    if (!ok) {
+        ShowPathErrorMessage(result.error, window.window);
+        return;
+    }
+    wchar_t done[kErrorTextSize];
+    FormatText(done, GetString(IDS_SPLIT_DONE), result.filesWritten, folder);
+    MessageBoxW(window.window, done, L"Chronoquaint", MB_ICONINFORMATION);
 }

@@ -2,6 +2,7 @@
 #include "export/WindowActions.h"
 
 #include "export/ExportFormat.h"
+#include "export/ExportPathError.h"
 #include "export/HistorySourceFile.h"
 #include "export/SaveItems.h"
 #include "ui/ErrorMessage.h"
@@ -18,12 +19,17 @@ void SaveSelectedItems(MainWindow& window) {
     // Kept for the next save dialog, also after a restart.
     window.options->saveFilterIndex = filterIndex;
     // Replacing a file that the load reads would destroy the client's history.
+    RememberSaveFolder(window, path);
+    PathError error;
     if (IsHistorySourceFile(path, window.options->logsFolder)) {
-        ShowErrorMessage(ERROR_ACCESS_DENIED, window.window);
+        SetHistorySourceError(error, path);
+        ShowPathErrorMessage(error, window.window);
         return;
     }
-    if (!SaveItemsToFile(window.list, path, filterIndex, false, true))
-        ShowErrorMessage(0, window.window);
+    if (!SaveItemsToFile(window.list, path, filterIndex, false, true)) {
+        SetExportPathError(error, 0, path, false);
+        ShowPathErrorMessage(error, window.window);
+    }
 }
 
 void ShowHtmlReport(MainWindow& window, bool selectedOnly) {

@@ -18,6 +18,8 @@ int ShowSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filt
 // The same dialog for the save by conversation: the name is a folder, taken as typed.
 int ShowSplitSaveDialog(MainWindow& window, wchar_t (&path)[kSavePathSize], int& filterIndex);
 void SaveSelectedItems(MainWindow& window);
+// Keeps the folder that holds path (a saved file, or a split's folder) for the next save dialog.
+void RememberSaveFolder(MainWindow& window, const wchar_t* path);
 // The selected rows into a folder, one file per conversation (SplitExport.h).
 void SaveSelectedItemsByConversation(MainWindow& window);
 void ShowHtmlReport(MainWindow& window, bool selectedOnly);

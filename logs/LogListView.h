@@ -9,6 +9,7 @@
 #include "report/ReportListView.h"
 
 class LogListView;
+struct MediaPage;
 
 // Hands every item a reader delivers to the list.
 class LogListSink : public LogSink {
@@ -33,6 +34,12 @@ public:
     uint64_t GetSortNumber(int column, ReportItem* item) override;
     bool IsItemShown(ReportItem* item, int index) override;
     bool MatchesFind(ReportItem* item, FINDREPLACEW* request) override;
+    // A file row of an archive: whether the archive holds its object, and its size.
+    bool GetExtraProperty(ReportItem* item, wchar_t (&label)[kLabelBufferSize],
+                          wchar_t (&value)[kLabelBufferSize]) override;
+    // While an export writes a page with its objects beside it: a file row's file-name cell
+    // shows the object (export/MediaPage.h) instead of its name.
+    void DecorateCellHtml(TextBuffer& text, ReportItem* item, int column) override;
 
     // The base's Initialize, then the log list's own values; control may be null.
     void InitializeLogList(HWND control, int descendingArrow);
@@ -42,6 +49,8 @@ public:
     ConversationFilter conversation;
     // What Find learnt of each distinct text for the request it last answered (LogListFind.cpp).
     FindMemo findMemo;
+    // The objects of the page being written, or null: every export without them.
+    const MediaPage* mediaPage = nullptr;
 
 protected:
     const ColumnTableEntry* GetColumnTable(int& count) override;

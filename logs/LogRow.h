@@ -9,6 +9,8 @@
 
 // The column of chat texts, which the plain-text option renders.
 constexpr int kChatMessageColumn = 6;
+// The column of file names, where an exported page shows a file row's object.
+constexpr int kFileNameColumn = 8;
 
 class LogRow : public ReportItem {
 public:

@@ -81,13 +81,18 @@ void PropertiesDialog::LayOut() {
     Pattern label = ReadPattern(dialog, IDC_PROPERTIES_LABEL);
     Pattern field = ReadPattern(dialog, IDC_PROPERTIES_FIELD);
     const int columns = sourceView->columnCount;
+    // A row may have one field more than its columns (a file row's attachment).
+    wchar_t extraLabel[kLabelBufferSize] = L"";
+    wchar_t extraValue[kLabelBufferSize] = L"";
+    const bool extra = sourceView->GetExtraProperty(shownRecord, extraLabel, extraValue);
+    const int fields = extra ? columns + 1 : columns;
 
     // The labels are measured in the dialog's own device context without a font selected: the
     // created windows get no font either, so they show the titles in that same default font.
     if (HDC dc = GetDC(dialog)) {
         int widest = 0;
-        for (int i = 0; i < columns; i++) {
-            const wchar_t* title = sourceView->columnDefs[i].title;
+        for (int i = 0; i < fields; i++) {
+            const wchar_t* title = i < columns ? sourceView->columnDefs[i].title : extraLabel;
             SIZE size = {};
             if (title && GetTextExtentPoint32W(dc, title, static_cast<int>(wcslen(title)), &size) &&
                 size.cx + kLabelTitleGap > widest)
@@ -102,12 +107,12 @@ void PropertiesDialog::LayOut() {
 
     int y = 0;
     const int fieldHeight = linesPerField * field.height;
-    for (int i = 0; i < columns; i++) {
+    for (int i = 0; i < fields; i++) {
         HWND labelWindow =
             CreateChildControl(dialog, label.extendedStyle, L"STATIC", label.style | WS_VISIBLE, label.left,
                                label.top + y, label.width, label.height);
         // A text of several lines gets a field that shows them, one field height per line.
-        int lines = shownRecord->GetCellLines(i);
+        int lines = i < columns ? shownRecord->GetCellLines(i) : 1;
         DWORD style = field.style | WS_VISIBLE;
         int height = fieldHeight;
         if (lines > 1) {
@@ -116,12 +121,12 @@ void PropertiesDialog::LayOut() {
         }
         HWND fieldWindow = CreateChildControl(dialog, field.extendedStyle, L"EDIT", style, field.left,
                                               field.top + y, field.width, height);
-        const wchar_t* title = sourceView->columnDefs[i].title;
+        const wchar_t* title = i < columns ? sourceView->columnDefs[i].title : extraLabel;
         wchar_t labelText[kLabelBufferSize];
         FormatText(labelText, L"%s:", title ? title : L"");
         SetWindowTextW(labelWindow, labelText);
         cellText[0] = L'\0';
-        SetWindowTextW(fieldWindow, shownRecord->GetCellText(i, cellText));
+        SetWindowTextW(fieldWindow, i < columns ? shownRecord->GetCellText(i, cellText) : extraValue);
         y += height + fieldGap;
     }
 

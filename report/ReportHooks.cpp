@@ -44,6 +44,10 @@ int ReportListView::GetTextBufferSize() {
 
 void ReportListView::DecorateCellHtml(TextBuffer&, ReportItem*, int) {}
 
+bool ReportListView::GetExtraProperty(ReportItem*, wchar_t (&)[kLabelBufferSize], wchar_t (&)[kLabelBufferSize]) {
+    return false;
+}
+
 void ReportListView::WriteHtmlFooter(OutputFile&, int) {}
 
 void ReportListView::WriteHtmlHeader(OutputFile&, int) {}

@@ -65,6 +65,10 @@ public:
     virtual const wchar_t* GetProgressFormat();
     virtual int GetTextBufferSize();
     virtual void DecorateCellHtml(TextBuffer& text, ReportItem* item, int column);
+    // One more field that Properties shows for item after the columns' fields; false (the
+    // default) when the row has none.
+    virtual bool GetExtraProperty(ReportItem* item, wchar_t (&label)[kLabelBufferSize],
+                                  wchar_t (&value)[kLabelBufferSize]);
     virtual void WriteHtmlFooter(OutputFile& file, int format);
     virtual void WriteHtmlHeader(OutputFile& file, int format);
     virtual const COLORREF* GetCellColors();

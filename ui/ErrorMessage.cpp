@@ -1,6 +1,7 @@
 #include "ui/ErrorMessage.h"
 
 #include "common/BoundedText.h"
+#include "lang/LanguageFile.h"
 
 #include <cwchar>
 
@@ -40,5 +41,29 @@ void ShowErrorMessage(DWORD code, HWND owner) {
         code = GetLastError();
     wchar_t message[kErrorTextSize];
     FormatErrorMessage(code, message);
+    MessageBoxW(owner, message, L"Error", MB_ICONWARNING);
+}
+
+void SetPathError(PathError& error, DWORD code, const wchar_t* path, int reasonId) {
+    error.code = code ? code : GetLastError();
+    error.reasonId = reasonId;
+    CopyText(error.path, path ? path : L"");
+}
+
+void FormatPathErrorMessage(const PathError& error, wchar_t (&message)[kErrorTextSize]) {
+    FormatErrorMessage(error.code, message);
+    // The system's texts end with a line break of their own.
+    int length = static_cast<int>(std::wcslen(message));
+    while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' || message[length - 1] == L' '))
+        message[--length] = L'\0';
+    if (error.path[0])
+        length += FormatText(message + length, kErrorTextSize - length, L"\r\n%s", error.path);
+    if (error.reasonId)
+        FormatText(message + length, kErrorTextSize - length, L"\r\n%s", GetString(error.reasonId));
+}
+
+void ShowPathErrorMessage(const PathError& error, HWND owner) {
+    wchar_t message[kErrorTextSize];
+    FormatPathErrorMessage(error, message);
     MessageBoxW(owner, message, L"Error", MB_ICONWARNING);
 }

@@ -64,6 +64,7 @@ class MainWindow : public WindowBase {
     bool noSaveLoad = false;    // "/nosaveload" seen when the window was created
     bool statusUpdatePending = false;
     wchar_t reportPath[kReportPathSize] = {}; // empty when it does not fit
+    wchar_t lastSaveFolder[kReportPathSize] = {}; // where this run's last save went; empty before
     wchar_t creditText[kScrambledTextSize] = {};
     HFONT linkFont = nullptr;
     Options* options = nullptr;

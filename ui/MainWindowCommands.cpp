@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "export/AttachmentActions.h"
 #include "export/WindowActions.h"
 #include "logs/LogRow.h"
 #include "report/ColumnSettingsDialog.h"
@@ -132,6 +133,10 @@ LRESULT MainWindow::OnCommand(int notifyCode, WPARAM wParam, LPARAM) {
         ShowPickedConversation(*this);
     if (command == IDM_SHOW_ALL_CONVERSATIONS)
         ShowAllConversations(*this);
+    if (command == IDM_OPEN_ATTACHMENT)
+        OpenSelectedAttachment(*this);
+    if (command == IDM_SAVE_ATTACHMENT)
+        SaveSelectedAttachment(*this);
     return 0;
 }
 
@@ -158,6 +163,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
             CheckCommand(mainMenu, IDM_SHOW_INCOMING_CALLS + k, *KindFilter(*options, k));
     }
     UpdateConversationCommands(*this, menu);
+    UpdateAttachmentCommands(*this, menu);
 }
 
 void MainWindow::ShowContextMenu() {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "export/AttachmentFolder.h"
 #include "report/FindDialog.h"
 #include "report/PropertiesDialog.h"
 #include "res/resource.h"
@@ -162,6 +163,7 @@ void MainWindow::OnDestroy() {
         return;
     destroyed = true;
     DeleteFileW(reportPath);
+    RemoveAttachmentFolder();
     LoadSaveSettings(*this, true);
     list.ReleaseItems();
     PostQuitMessage(0);

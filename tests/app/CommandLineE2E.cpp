@@ -13,7 +13,9 @@
 
 #include <sqlite3.h>
 
+#include "lang/LanguageFile.h"
 #include "logs/LogRow.h"
+#include "res/resource.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/DbbWriter.h"
 #include "tests/support/ExportArchiveWriter.h"
@@ -1215,6 +1217,125 @@ TEST_F(SplitExport, ExistingFolderNeverReplacesTheHistory) {
     EXPECT_EQ(1, run.messageBoxes);
     EXPECT_TRUE(ReadWholeFile(profile.File(L"main.db")) == db);
     EXPECT_EQ(L"Carol (#me_$carol;2).txt", ListFolder(trap));
+}
+
+// Names the file system would cut or fold into one: 100 Chinese characters (300 bytes of UTF-8,
+// more than a Linux file name under Wine holds) that differ only at their ends or not at all, and
+// names equal but for their case. Every conversation keeps a file of its own, each name fits 255
+// bytes, and the index links each of them.
+const char kCollidingNamesSql[] =
+    "INSERT INTO CallMembers (id, identity, dispname, call_duration, type, status, call_name) VALUES"
+    " (51, 'u1', replace(hex(zeroblob(99)), '00', '张') || '一', 51, 1, 13, '1-1372100000'),"
+    " (52, 'u2', replace(hex(zeroblob(99)), '00', '张') || '二', 52, 1, 13, '1-1372100100'),"
+    " (53, 'u3', replace(hex(zeroblob(99)), '00', '张') || '二', 53, 1, 13, '1-1372100200'),"
+    " (54, 'ann', 'Ann', 54, 1, 13, '1-1372100300'),"
+    " (55, 'ANN', 'Ann', 55, 1, 13, '1-1372100400'),"
+    " (56, 'Ann', 'ann', 56, 1, 13, '1-1372100500');";
+
+size_t Utf8Length(const std::wstring& text) {
+    return WideToUtf8(text).size();
+}
+
+TEST_F(SplitExport, NamesTheFileSystemWouldMergeStayApart) {
+    ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kCollidingNamesSql));
+    // Near the path limit too: there the names are cut shorter still.
+    LongFolder deep(output.Path(), 200);
+    ASSERT_TRUE(deep.Ready());
+    for (const std::wstring& folder : {output.File(L"names"), deep.File(L"n")}) {
+        SCOPED_TRACE(WideToUtf8(folder));
+        ExpectCleanRun(Run(L"/shtml " + Quoted(folder) + L" /split"));
+        std::vector<std::wstring> names = FolderEntries(folder);
+        ASSERT_EQ(7u, names.size()); // six conversations and the index
+        std::vector<std::wstring> folded;
+        for (const std::wstring& name : names) {
+            EXPECT_LE(Utf8Length(name), 255u) << WideToUtf8(name);
+            EXPECT_LE(folder.size() + 1 + name.size(), 259u) << WideToUtf8(name);
+            EXPECT_EQ(L".html", name.substr(name.size() - 5)) << WideToUtf8(name);
+            folded.push_back(Upper(name));
+        }
+        std::sort(folded.begin(), folded.end());
+        EXPECT_EQ(folded.end(), std::unique(folded.begin(), folded.end()));
+        // Each call in exactly one file, and the index links every file once.
+        std::string joined;
+        for (const std::wstring& name : names) {
+            if (name != L"index.html")
+                joined += ReadWholeFile(folder + L"\\" + name) + "|";
+        }
+        for (const char* marker : {"00:00:51", "00:00:52", "00:00:53", "00:00:54", "00:00:55", "00:00:56"}) {
+            std::string text = Utf16(marker);
+            size_t first = joined.find(text);
+            EXPECT_NE(std::string::npos, first) << marker;
+            EXPECT_EQ(std::string::npos, joined.find(text, first + 1)) << marker;
+        }
+        std::wstring index = Utf16Text(ReadWholeFile(folder + L"\\index.html"));
+        int links = 0;
+        for (size_t at = index.find(L"<a href=\""); at != std::wstring::npos; at = index.find(L"<a href=\"", at + 1)) {
+            size_t end = index.find(L'"', at + 9);
+            if (index.compare(at + 9, 4, L"http") == 0)
+                continue; // the credit's link
+            EXPECT_TRUE(FileExists(folder + L"\\" + DecodeLink(index.substr(at + 9, end - at - 9))));
+            links++;
+        }
+        EXPECT_EQ(6, links);
+    }
+}
+
+// A file that cannot be written in the middle of a split: the box names it and says what it is,
+// the files written before it stay, the index lists exactly them, and nothing that was there
+// before is removed.
+TEST_F(SplitExport, AFailureInTheMiddleStillWritesTheIndex) {
+    std::wstring folder = output.File(L"failing");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((folder + L"\\Bob (bob).html").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(folder + L"\\older.txt", "kept"));
+    ProgramRun run = Run(L"/shtml " + Quoted(folder) + L" /split");
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_EQ(1, run.messageBoxes);
+    EXPECT_EQ(0u, run.boxText.find(L"Error 5: ")) << WideToUtf8(run.boxText);
+    EXPECT_NE(std::wstring::npos, run.boxText.find(L"\r\n" + folder + L"\\Bob (bob).html\r\n"))
+        << WideToUtf8(run.boxText);
+    EXPECT_NE(std::wstring::npos, run.boxText.find(GetString(IDS_PATH_IS_FOLDER))) << WideToUtf8(run.boxText);
+
+    std::wstring index = Utf16Text(ReadWholeFile(folder + L"\\index.html"));
+    std::vector<std::wstring> linked;
+    for (size_t at = index.find(L"<a href=\""); at != std::wstring::npos; at = index.find(L"<a href=\"", at + 1)) {
+        if (index.compare(at + 9, 4, L"http") != 0)
+            linked.push_back(DecodeLink(index.substr(at + 9, index.find(L'"', at + 9) - at - 9)));
+    }
+    std::vector<std::wstring> written;
+    for (const std::wstring& name : FolderEntries(folder)) {
+        if (name != L"index.html" && name != L"older.txt" && name != L"Bob (bob).html")
+            written.push_back(name);
+    }
+    std::sort(linked.begin(), linked.end());
+    EXPECT_EQ(written, linked);
+    EXPECT_LT(written.size(), 11u); // the split stopped
+    EXPECT_EQ("kept", ReadWholeFile(folder + L"\\older.txt"));
+    EXPECT_TRUE(GetFileAttributesW((folder + L"\\Bob (bob).html").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Refusals name the path and what it is.
+TEST_F(SplitExport, ErrorBoxesNameThePathAndWhatItIs) {
+    ASSERT_TRUE(output.Write(L"plain file", "x"));
+    const struct {
+        std::wstring target;
+        std::wstring arguments;
+        int reasonId;
+    } cases[] = {
+        {output.File(L"plain file"), L"/shtml " + Quoted(output.File(L"plain file")) + L" /split", IDS_PATH_IS_FILE},
+        {profile.File(L"main.db"), L"/stab " + Quoted(profile.File(L"main.db")), IDS_PATH_IS_HISTORY_SOURCE},
+        {profile.File(L"main.db"), L"/stab " + Quoted(profile.File(L"main.db")) + L" /split",
+         IDS_PATH_IS_HISTORY_SOURCE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.arguments));
+        ProgramRun run = Run(c.arguments);
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_EQ(1, run.messageBoxes);
+        EXPECT_EQ(0u, run.boxText.find(L"Error ")) << WideToUtf8(run.boxText);
+        EXPECT_NE(std::wstring::npos, run.boxText.find(L"\r\n" + c.target + L"\r\n" + GetString(c.reasonId)))
+            << WideToUtf8(run.boxText);
+    }
 }
 
 // History that could not be read: what was read is split, the warning names the source, exit 3.

@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <string>
 
-TEST(GrowArray, GrowsByWholeStepsUntilTheIndexFitsAndKeepsElements) {
+// The first block in whole steps, then at least twice the last: a long list is copied a few
+// times in all, not once per step.
+TEST(GrowArray, FirstBlockInStepsThenDoublesAndKeepsElements) {
     struct Case { int capacity, index, step, expected; } cases[] = {
-        {0, 0, 32, 32}, {32, 31, 32, 32}, {32, 32, 32, 64}, {0, 100, 32, 128}, {64, 200, 64, 256},
+        {0, 0, 32, 32},         {32, 31, 32, 32},     {32, 32, 32, 64},       {0, 100, 32, 128},
+        {64, 200, 64, 256},     {1024, 1024, 32, 2048}, {1024, 5000, 1024, 5120}, {256, 256, 1024, 512},
     };
     for (const auto& c : cases) {
         int capacity = 0;

@@ -13,6 +13,13 @@ TEST(ConversationBaseName, IsAFileNameEveryVolumeTakes) {
     const std::wstring longName(150, L'x');
     // 99 letters, then an emoji whose pair the 100-character cut would split.
     const std::wstring pairAtCut = std::wstring(99, L'a') + L"\U0001F600" + L"tail";
+    const std::wstring cjk(100, L'\u5F20');
+    const std::wstring latin = std::wstring(200, L'a') + L"\u5F20";
+    // 59 * 3 + 4 + 19 * 3 = 238 bytes; one more character passes 239.
+    const std::wstring mixed = std::wstring(59, L'\u5F20') + L"\U0001F600" + std::wstring(40, L'\u5F20');
+    std::wstring emojis;
+    for (int i = 0; i < 60; i++)
+        emojis += L"\U0001F600";
     struct Case {
         const wchar_t* display;
         const wchar_t* id;
@@ -45,6 +52,11 @@ TEST(ConversationBaseName, IsAFileNameEveryVolumeTakes) {
         {longName.c_str(), L"", 40, std::wstring(40, L'x')},
         {pairAtCut.c_str(), L"", 100, std::wstring(99, L'a')},
         {L"cut here. and more", L"", 9, L"cut here"}, // cut, then its dot dropped
+        // 239 bytes of UTF-8 at most, so that " (9999999)" and ".html" still fit 255.
+        {cjk.c_str(), L"", 100, std::wstring(79, L'\u5F20')},
+        {latin.c_str(), L"", 100, std::wstring(100, L'a')},
+        {mixed.c_str(), L"", 100, std::wstring(59, L'\u5F20') + L"\U0001F600" + std::wstring(19, L'\u5F20')},
+        {emojis.c_str(), L"", 100, emojis.substr(0, 2 * 50)}, // 50 pairs: 200 bytes, 100 units
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.display ? c.display : L"(null)") + " / " +
@@ -88,6 +100,10 @@ TEST(ConversationFileNames, ManyNamesStayDistinct) {
     EXPECT_EQ(5000, names.upperNames.count);
     EXPECT_FALSE(ReserveFileName(names, L"same (5000).txt"));
     EXPECT_TRUE(ReserveFileName(names, L"same (5001).txt"));
+    // A name taken by hand is passed over by the numbering.
+    wchar_t next[kConversationFileSize];
+    ASSERT_TRUE(ClaimFileName(names, L"Same", L".txt", next));
+    EXPECT_STREQ(L"Same (5002).txt", next);
     FreeFileNames(names);
 }
 
