@@ -52,10 +52,13 @@ const char* FindTag(const char* text, const char* name) {
     return nullptr;
 }
 
-// The end of a tag: its '>' outside quotes, or the terminator of a cut content.
-const char* TagEnd(const char* tag) {
+// The end of a tag: its '>' outside quotes, else limit, or the terminator of a cut content when
+// there is no limit. Walks over many elements pass the next element's start as the limit: a tag
+// left open is then not scanned to the end of the text once per element.
+const char* TagEnd(const char* tag, const char* limit = nullptr) {
     char quote = 0;
-    for (const char* at = tag; *at; at++) {
+    const char* at = tag;
+    for (; limit ? at < limit : *at != 0; at++) {
         if (quote) {
             if (*at == quote)
                 quote = 0;
@@ -65,7 +68,21 @@ const char* TagEnd(const char* tag) {
             return at;
         }
     }
-    return tag + strlen(tag);
+    return at;
+}
+
+// The first "</name>" in [text, limit), or null.
+const char* FindCloseTag(const char* text, const char* limit, const char* close) {
+    size_t length = strlen(close);
+    while (text < limit) {
+        const char* at = static_cast<const char*>(memchr(text, '<', static_cast<size_t>(limit - text)));
+        if (!at || static_cast<size_t>(limit - at) < length)
+            return nullptr;
+        if (memcmp(at, close, length) == 0)
+            return at;
+        text = at + 1;
+    }
+    return nullptr;
 }
 
 void AppendUtf8(uint32_t code, char* out, size_t capacity, size_t& length) {
@@ -155,8 +172,9 @@ void CopyDecoded(const char* text, const char* end, char* out, size_t capacity) 
 }
 
 // Finds attribute name="value" inside the tag that starts at tag; the value is decoded into out.
-bool GetAttribute(const char* tag, const char* name, char* out, size_t capacity) {
-    const char* end = TagEnd(tag);
+bool GetAttribute(const char* tag, const char* name, char* out, size_t capacity,
+                  const char* limit = nullptr) {
+    const char* end = TagEnd(tag, limit);
     size_t length = strlen(name);
     for (const char* at = tag; at + length < end; at++) {
         bool startsName = at > tag && (at[-1] == ' ' || at[-1] == '\t' || at[-1] == '\r' || at[-1] == '\n');
@@ -344,8 +362,11 @@ void ParseCallParts(const char* content, CallParts& parts) {
         }
     }
     GetAttribute(list, "callId", parts.callId, sizeof(parts.callId));
-    for (const char* at = FindTag(list, "duration"); at; at = FindTag(at + 1, "duration")) {
-        const char* end = TagEnd(at);
+    const char* contentEnd = list + strlen(list);
+    for (const char* at = FindTag(list, "duration"); at;) {
+        const char* next = FindTag(at + 1, "duration");
+        const char* end = TagEnd(at, next ? next : contentEnd);
+        at = next;
         if (*end != '>' || end[-1] == '/')
             continue;
         uint32_t seconds = WholeSeconds(end + 1);
@@ -374,9 +395,12 @@ int ForEachExportFile(const char* content, ExportFileFound found, void* context)
         if (const char* name = FindTag(object, "OriginalName"))
             file.hasName = GetAttribute(name, "v", file.name, sizeof(file.name));
         if (!file.hasName) {
-            for (const char* meta = FindTag(object, "meta"); meta && !file.hasName;
-                 meta = FindTag(meta + 1, "meta"))
-                file.hasName = GetAttribute(meta, "originalName", file.name, sizeof(file.name));
+            for (const char* meta = FindTag(object, "meta"); meta && !file.hasName;) {
+                const char* next = FindTag(meta + 1, "meta");
+                file.hasName = GetAttribute(meta, "originalName", file.name, sizeof(file.name),
+                                            next ? next : meta + strlen(meta));
+                meta = next;
+            }
         }
         char size[32];
         if (const char* sizeTag = FindTag(object, "FileSize")) {
@@ -386,18 +410,23 @@ int ForEachExportFile(const char* content, ExportFileFound found, void* context)
         found(file, context);
         return 1;
     }
-    for (const char* element = FindTag(content, "file"); element; element = FindTag(element + 1, "file")) {
+    // Each element is read up to the next one's start: well-formed markup escapes '<' inside
+    // values and names, and a list whose elements never close costs one pass, not one per element.
+    const char* contentEnd = content + strlen(content);
+    for (const char* element = FindTag(content, "file"); element;) {
+        const char* next = FindTag(element + 1, "file");
+        const char* limit = next ? next : contentEnd;
         file = ExportFile{};
         char size[32];
-        if (GetAttribute(element, "size", size, sizeof(size)))
+        if (GetAttribute(element, "size", size, sizeof(size), limit))
             file.size = static_cast<int32_t>(ParseDecimal(size));
-        const char* end = TagEnd(element);
-        if (*end == '>' && end[-1] != '/') {
-            const char* close = strstr(end + 1, "</file>");
-            const char* textEnd = close ? close : end + 1 + strlen(end + 1);
-            CopyDecoded(end + 1, textEnd, file.name, sizeof(file.name));
+        const char* end = TagEnd(element, limit);
+        if (end < limit && *end == '>' && end[-1] != '/') {
+            const char* close = FindCloseTag(end + 1, limit, "</file>");
+            CopyDecoded(end + 1, close ? close : limit, file.name, sizeof(file.name));
             file.hasName = true;
         }
+        element = next;
         found(file, context);
         count++;
     }
