@@ -225,7 +225,10 @@ bool WriteSplit(Split& split, int count) {
         SetPathError(split.error, ERROR_FILENAME_EXCED_RANGE, split.folder);
         return false;
     }
-    if (!GroupByConversation(split.items, count, split.groups)) {
+    ConversationNaming naming;
+    naming.names = &split.list.conversationNames;
+    naming.owner = split.list.ownerName;
+    if (!GroupByConversation(split.items, count, split.groups, &naming)) {
         SetPathError(split.error, ERROR_NOT_ENOUGH_MEMORY, split.folder);
         return false;
     }

@@ -173,6 +173,7 @@ ExportEntryBuilder::~ExportEntryBuilder() {
 
 void ExportEntryBuilder::SetOwner(const char* userId) {
     ownerKnown_ = SetText(owner_, userId);
+    sink_.ReceiveOwner(userId);
 }
 
 void ExportEntryBuilder::BeginConversation() {
@@ -188,6 +189,7 @@ void ExportEntryBuilder::EndConversation(const char* id, const char* displayName
         Conversation& conversation = conversations_[conversationCount_ - 1];
         conversation.id = Store(id ? id : TextOf(fallbackId_));
         conversation.displayName = Store(displayName);
+        sink_.ReceiveConversationName(id ? id : TextOf(fallbackId_), displayName);
     }
     memset(recent_, 0, sizeof(recent_));
     recentNext_ = 0;

@@ -1,4 +1,5 @@
 #include "logs/HistoryDbReader.h"
+#include "logs/HistoryDbNames.h"
 
 #include <windows.h>
 
@@ -243,6 +244,7 @@ bool ReadOpenDatabase(LogSink& sink, const wchar_t* path) {
     // Each query stands on its own: a missing table does not keep the others from being read. A
     // database without any of the three tables (an empty file reads as one) holds no history.
     QueryResult results[] = {ReadCallMembers(db, sink), ReadTransfers(db, sink), ReadMessages(db, sink)};
+    ReadHistoryNames(db, sink);
     sqlite3_close(db);
     int missing = 0;
     for (QueryResult result : results) {

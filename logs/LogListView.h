@@ -3,6 +3,7 @@
 #pragma once
 
 #include "logs/ConversationFilter.h"
+#include "logs/ConversationNames.h"
 #include "logs/FindMemo.h"
 #include "logs/LogItem.h"
 #include "logs/LogRow.h"
@@ -14,6 +15,8 @@ class LogListView;
 class LogListSink : public LogSink {
 public:
     int ReceiveItem(const LogItem& item) override;
+    void ReceiveConversationName(const char* key, const char* name) override;
+    void ReceiveOwner(const char* userName) override;
     LogListView* list = nullptr;
 };
 
@@ -40,6 +43,10 @@ public:
     LogListSink sink;
     // The one conversation shown, when one is chosen; not stored in the configuration.
     ConversationFilter conversation;
+    // What the history names conversations and people, and its owner's user name (pool index,
+    // -1 when the source does not tell): for the names of conversations, never shown as rows.
+    ConversationNames conversationNames;
+    int32_t ownerName = -1;
     // What Find learnt of each distinct text for the request it last answered (LogListFind.cpp).
     FindMemo findMemo;
 

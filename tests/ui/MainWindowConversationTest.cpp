@@ -78,7 +78,7 @@ TEST_F(MainWindowConversation, ShowsTheConversationOfThePickedRowAndEverythingAg
         const wchar_t* status;
     } cases[] = {
         // The picked row is the one selected, in the conversation and back among every row.
-        {"a chat, by its chat id", L"2", {L"1", L"2", L"4"}, L"只显示会话 #alice/$bob;1: 3 项目(s),选定 1 "},
+        {"a chat, by its chat id", L"2", {L"1", L"2", L"4"}, L"只显示会话 Alice: 3 项目(s),选定 1 "},
         {"a call, by the user name", L"13", {L"11", L"12", L"13"}, L"只显示会话 Erin: 3 项目(s),选定 1 "},
         {"a transfer, by the user name", L"15", {L"15"}, L"只显示会话 Dave: 1 项目(s),选定 1 "},
     };
@@ -138,12 +138,12 @@ TEST_F(MainWindowConversation, ReloadKindFiltersSortFindAndSaveKeepToTheConversa
     // F5 reads the history again; the conversation is found in the new load by its chat id.
     w.Command(IDM_REFRESH);
     EXPECT_EQ(Records(w), (RecordList{L"1", L"2", L"4"}));
-    EXPECT_EQ(w.Status(), L"只显示会话 #alice/$bob;1: 3 项目(s),选定 1 ");
+    EXPECT_EQ(w.Status(), L"只显示会话 Alice: 3 项目(s),选定 1 ");
 
     // Without chat messages the conversation has no entries, and they come back with them.
     w.Command(IDM_SHOW_CHAT_MESSAGES);
     EXPECT_EQ(w.Rows(), 0);
-    EXPECT_EQ(w.Status(), L"只显示会话 #alice/$bob;1: 0 项目(s)");
+    EXPECT_EQ(w.Status(), L"只显示会话 Alice: 0 项目(s)");
     w.Command(IDM_SHOW_CHAT_MESSAGES);
     EXPECT_EQ(Records(w), (RecordList{L"1", L"2", L"4"}));
 
@@ -264,7 +264,7 @@ TEST_F(MainWindowConversation, ChoosingAFolderShowsEveryConversation) {
     EXPECT_EQ(w.Status(), L"10 项目(s),选定 1 ");
 }
 
-// A name wider than the status bar's first part gives way to the counts, cut with an ellipsis.
+// A chat is named by its people rather than its long id, and the first part holds the whole text.
 TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
     DeleteConfigFile();
     TestFolder folder(L"longchat");
@@ -283,10 +283,7 @@ TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
         w.Command(IDM_SHOW_CONVERSATION);
         ASSERT_EQ(w.Rows(), 2);
         std::wstring status = w.Status();
-        EXPECT_EQ(status.rfind(L"只显示会话 19:0123", 0), 0u) << WideToUtf8(status);
-        const std::wstring counts = L"\x2026: 2 项目(s),选定 1 ";
-        ASSERT_GE(status.size(), counts.size());
-        EXPECT_EQ(status.substr(status.size() - counts.size()), counts) << WideToUtf8(status);
+        EXPECT_EQ(L"只显示会话 Alice: 2 项目(s),选定 1 ", status);
 
         RECT part = {};
         SendMessageW(w.main->statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
