@@ -16,7 +16,10 @@ runs="${CQ_BENCH_RUNS:-3}"
 chats="${CQ_BENCH_CHATS:-2000}"
 cd "$root"
 
-bash tools/build.sh "$build" Chronoquaint
+# CQ_BENCH_PROGRAM times an executable built elsewhere (then nothing is built here).
+if [ -z "${CQ_BENCH_PROGRAM:-}" ]; then
+    bash tools/build.sh "$build" Chronoquaint
+fi
 
 bench="$build/bench"
 profile="$bench/profile"
