@@ -143,8 +143,12 @@ int FitCountsPart(MainWindow& window, HDC dc, const wchar_t* text, int length) {
     int right = kStatusCountsRight;
     SIZE extent = {};
     if (dc && GetClientRect(window.statusBar, &bar) && GetTextExtentPoint32W(dc, text, length, &extent)) {
+        // The credit is drawn in its own bold font.
         SIZE credit = {};
+        HGDIOBJ textFont = window.linkFont ? SelectObject(dc, window.linkFont) : nullptr;
         GetTextExtentPoint32W(dc, window.creditText, static_cast<int>(wcslen(window.creditText)), &credit);
+        if (textFont)
+            SelectObject(dc, textFont);
         int most = bar.right - credit.cx - 3 * kTextMargins;
         int needed = extent.cx + 2 * kTextMargins;
         if (needed > right)
