@@ -162,10 +162,13 @@ bool WriteGroupFile(Split& split, int g) {
     if (!OpenGroupFile(split, g, file, created, path))
         return false;
     LogListView& list = split.list;
+    const ConversationGroup& group = split.groups.groups[g];
+    const wchar_t* shown = StringPool::GetText(group.displayName);
+    list.splitPageName = shown[0] ? shown : StringPool::GetText(group.key.text);
     WriteExportMark(file, split.format);
     WriteExportHeader(list, file, split.format);
+    list.splitPageName = nullptr;
     bool itemsWritten = true;
-    const ConversationGroup& group = split.groups.groups[g];
     for (int i = 0; i < group.count && itemsWritten; i++)
         itemsWritten = list.WriteItem(file, split.items[split.groups.order[group.start + i]], split.format) != 0;
     WriteExportFooter(list, file, split.format);

@@ -47,6 +47,9 @@ public:
     // -1 when the source does not tell): for the names of conversations, never shown as rows.
     ConversationNames conversationNames;
     int32_t ownerName = -1;
+    // While a split writes a conversation's HTML page: the conversation's name, which titles and
+    // heads the page (null otherwise).
+    const wchar_t* splitPageName = nullptr;
     // What Find learnt of each distinct text for the request it last answered (LogListFind.cpp).
     FindMemo findMemo;
 

@@ -1342,6 +1342,14 @@ TEST_F(SplitExport, ConversationsAreNamedByTheHistoryNotTheOwner) {
     EXPECT_EQ(L"Bob Builder (#me_$bob;1).txt Carol (#me_$carol;3).txt Me Myself (#me_$_T;5).txt "
               L"Trip planning (#me_$_T;2).txt dave (#dave_$me;4).txt",
               ListFolder(folder));
+    // A page is titled and headed by its conversation's name and leads back to the index.
+    std::wstring pages = output.File(L"pages");
+    ExpectCleanRun(Run(L"/shtml " + Quoted(pages) + L" /split"));
+    std::wstring page = Utf16Text(ReadWholeFile(pages + L"\\Bob Builder (#me_$bob;1).html"));
+    EXPECT_NE(std::wstring::npos, page.find(L"<title>Bob Builder</title>")) << WideToUtf8(page);
+    EXPECT_NE(std::wstring::npos, page.find(L"<h3>Bob Builder</h3>\r\n<p><a href=\"index.html\">"));
+    std::wstring index = Utf16Text(ReadWholeFile(pages + L"\\index.html"));
+    EXPECT_EQ(std::wstring::npos, index.find(L"<a href=\"index.html\">"));
 }
 
 // The data export names its conversations; one where only its owner wrote keeps that name.
