@@ -264,27 +264,42 @@ TEST_F(MainWindowConversation, ChoosingAFolderShowsEveryConversation) {
     EXPECT_EQ(w.Status(), L"10 项目(s),选定 1 ");
 }
 
-// A chat is named by its people rather than its long id, and the first part holds the whole text.
-TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
+// A chat is named by its people or its own name rather than its long id; the first part widens
+// to the text, and a name longer than the bar can show gives way to the counts, cut with an ellipsis.
+TEST(MainWindowConversationName, TheFirstPartWidensAndALongNameIsCut) {
     DeleteConfigFile();
     TestFolder folder(L"longchat");
     const std::string chat =
         "19:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef@thread.skype";
+    const std::string group = "19:fedcba9876543210@thread.skype";
     ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"),
+                            "CREATE TABLE Conversations (id INTEGER PRIMARY KEY, identity TEXT, displayname TEXT);"
+                            "INSERT INTO Conversations VALUES (1, '" + group + "', printf('%.120c', 'W'));"
                             "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname,"
-                            " chatmsg_type) VALUES (1, 1330000000, 'alice', 'Alice', 'one', '" +
-                                chat +
-                                "', 3),"
-                                " (2, 1330000100, 'bob', 'Bob', 'two', '" +
-                                chat + "', 3);"));
-    {
+                            " chatmsg_type) VALUES (1, 1330000000, 'alice', 'Alice Liu from the Shanghai office', "
+                            "'one', '" + chat + "', 3),"
+                            " (2, 1330000100, 'bob', 'Bob', 'two', '" + chat + "', 3),"
+                            " (3, 1330000200, 'bob', 'Bob', 'three', '" + group + "', 3);"));
+    const struct {
+        int row;
+        std::wstring start;
+        bool cut;
+    } cases[] = {
+        {1, L"只显示会话 Alice Liu from the Shanghai office: 2 项目(s),选定 1 ", false},
+        {2, L"只显示会话 WWWW", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
         OpenWindow w(L"/logsfolder \"" + folder.Path() + L"\"");
-        w.Select({1});
+        w.Select({c.row});
         w.Command(IDM_SHOW_CONVERSATION);
-        ASSERT_EQ(w.Rows(), 2);
         std::wstring status = w.Status();
-        EXPECT_EQ(L"只显示会话 Alice: 2 项目(s),选定 1 ", status);
-
+        EXPECT_EQ(0u, status.rfind(c.start, 0)) << WideToUtf8(status);
+        const std::wstring counts = L"\x2026: 1 项目(s),选定 1 ";
+        if (c.cut) {
+            ASSERT_GE(status.size(), counts.size());
+            EXPECT_EQ(counts, status.substr(status.size() - counts.size())) << WideToUtf8(status);
+        }
         RECT part = {};
         SendMessageW(w.main->statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
         HDC dc = GetDC(w.main->statusBar);
@@ -295,6 +310,11 @@ TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
         SelectObject(dc, old);
         ReleaseDC(w.main->statusBar, dc);
         EXPECT_LE(extent.cx, part.right - part.left);
+        // Wider than the usual 300 pixels: the text needs it.
+        EXPECT_GT(part.right - part.left, 300);
+        w.Command(IDM_SHOW_ALL_CONVERSATIONS);
+        SendMessageW(w.main->statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        EXPECT_EQ(300, part.right);
     }
     DeleteConfigFile();
 }
