@@ -93,15 +93,16 @@ bench_pair() {
     fi
     echo "  split / single: $(ratio "$split" "$single")   (goal: at most 2.00)"
     if [ "$#" -gt 2 ]; then
-        # Wine creating that many empty files in one folder, one command for all of them.
+        # Wine creating that many empty files in one folder: one batch file, one process.
         rm -rf "$bench/empty-files"; mkdir -p "$bench/empty-files"
-        local empty create
-        empty="$(winepath -w "$bench/empty-files")"
-        create=$(ms_of wine cmd /c "for /L %i in (1,1,$files) do @type nul > \"$empty\\%i.html\"")
+        printf '@echo off\r\nfor /L %%%%i in (1,1,%%1) do type nul > "%%~2\\%%%%i.html"\r\n' >"$bench/empty-files.bat"
+        local create
+        create=$(ms_of wine cmd /c "$(winepath -w "$bench/empty-files.bat")" "$files" \
+            "$(winepath -w "$bench/empty-files")")
         printf '  %-24s %8s ms  (%s files)\n' "creating empty files" "$create" \
             "$(find "$bench/empty-files" -type f | wc -l)"
         echo "  (split - creating) / single: $(ratio "$((split - create))" "$single")   (goal: at most 3.00)"
-        rm -rf "$bench/empty-files"
+        rm -rf "$bench/empty-files" "$bench/empty-files.bat"
     fi
     echo
 }
