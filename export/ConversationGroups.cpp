@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "logs/LogItem.h"
+#include "logs/ConversationTitle.h"
 #include "logs/LogRow.h"
 #include "logs/StringPool.h"
 
@@ -33,10 +34,6 @@ bool IsZero(const FILETIME& time) {
     return time.dwLowDateTime == 0 && time.dwHighDateTime == 0;
 }
 
-bool HasText(int32_t index) {
-    return index >= 0 && StringPool::GetText(index)[0] != 0;
-}
-
 // The author of the most chat messages: in a history of one person's client, its owner, whose
 // name would otherwise label every chat.
 int32_t FindOwner(ReportItem* const* items, int count) {
@@ -58,25 +55,18 @@ int32_t FindOwner(ReportItem* const* items, int count) {
     return owner;
 }
 
-void NameGroup(ConversationGroup& group, ReportItem* const* items, const int* order, int32_t owner) {
-    int32_t anyName = -1;
-    for (int i = 0; i < group.count; i++) {
-        const LogRow& row = Row(items[order[group.start + i]]);
-        if (!HasText(row.displayName))
-            continue;
-        if (anyName < 0)
-            anyName = row.displayName;
-        if (!group.key.byChat || row.userName != owner) {
-            group.displayName = row.displayName;
-            return;
-        }
-    }
-    group.displayName = anyName;
+void NameGroup(ConversationGroup& group, ReportItem* const* items, const int* order,
+               const ConversationNaming& naming) {
+    NameCandidates found;
+    for (int i = 0; i < group.count && found.other < 0; i++)
+        ConsiderRow(found, Row(items[order[group.start + i]]), naming, group.key);
+    group.displayName = ConversationTitle(naming, group.key, found);
 }
 
 } // namespace
 
-bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups& groups) {
+bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups& groups,
+                         const ConversationNaming* given) {
     groups = ConversationGroups();
     if (count < 0)
         count = 0;
@@ -107,7 +97,12 @@ bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups
         return false;
     }
 
-    int32_t owner = FindOwner(items, count);
+    // Without an owner from the history, the author of the most chat messages stands for one.
+    ConversationNaming naming;
+    if (given)
+        naming = *given;
+    if (naming.owner < 0)
+        naming.owner = FindOwner(items, count);
     ConversationGroup* group = nullptr;
     for (int i = 0; i < count; i++) {
         const LogRow& row = Row(items[groups.order[i]]);
@@ -128,7 +123,7 @@ bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups
             group->lastTime = row.actionTime;
     }
     for (int g = 0; g < groups.groupCount; g++)
-        NameGroup(groups.groups[g], items, groups.order, owner);
+        NameGroup(groups.groups[g], items, groups.order, naming);
     return true;
 }
 

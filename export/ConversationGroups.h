@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "logs/Conversation.h"
+#include "logs/ConversationTitle.h"
 
 class ReportItem;
 
@@ -20,9 +21,8 @@ struct ConversationGroup {
     int count = 0;
     FILETIME firstTime = {}; // the earliest and the latest entry time (UTC), zero for none
     FILETIME lastTime = {};
-    // StringPool index of the name the conversation is shown by, -1 for none: a call's or a
-    // transfer's first display name; in a chat, the first display name of someone other than the
-    // owner of the history (the author of the most chat messages), else any.
+    // StringPool index of the name the conversation is shown by, -1 for none (ConversationTitle;
+    // the owner is the history's own, else the author of the most chat messages).
     int32_t displayName = -1;
 };
 
@@ -34,5 +34,7 @@ struct ConversationGroups {
 
 // Groups count rows of the log list (each exactly once, none left out); groups come in the order of their
 // keys. False when memory runs out (nothing is then held).
-bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups& groups);
+// naming: the history's names and owner (null: none known).
+bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups& groups,
+                         const ConversationNaming* naming = nullptr);
 void FreeConversationGroups(ConversationGroups& groups);

@@ -1,4 +1,5 @@
 #include "export/LogHtmlPage.h"
+#include "export/SplitIndexPage.h"
 
 #include "common/BoundedText.h"
 #include "export/ExportFormat.h"
@@ -12,7 +13,7 @@
 constexpr int kMetaTextSize = 128; // the meta element around a charset of at most 62 characters
 
 int WriteLogPageStart(ReportListView& list, OutputFile& file, int format, const wchar_t* charset,
-                      bool rightToLeft) {
+                      bool rightToLeft, const wchar_t* pageName) {
     WriteWideText(file, L"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n");
     wchar_t meta[kMetaTextSize] = L"";
     if (charset && IsCharsetName(charset))
@@ -20,7 +21,10 @@ int WriteLogPageStart(ReportListView& list, OutputFile& file, int format, const 
     const wchar_t* rtl = rightToLeft ? L"<table dir=\"rtl\"><tr><td>\r\n" : L"";
     // The title and the credit text may come from the translation file, which the user writes.
     TextBuffer text;
-    WriteHtmlPageHead(file, EscapeTitle(list.GetReportTitle(), text), meta, rtl);
+    WriteHtmlPageHead(file, EscapeTitle(pageName ? pageName : list.GetReportTitle(), text), meta, rtl);
+    if (pageName)
+        WriteFormattedMarkupLine(file, L"<p><a href=\"%s\">%s</a>\r\n", kSplitIndexName,
+                                 EscapeTitle(GetString(IDS_SPLIT_INDEX_LINK), text));
     int ok = WriteFormattedMarkupLine(file, L"<br><h4>%s <a href=\"%s\" target=\"newwin\">%s</a></h4><p>",
                                       EscapeTitle(GetString(IDS_CREATED_WITH), text), kWebSiteAddress,
                                       kProgramName);
@@ -40,7 +44,7 @@ int WriteLogPageEnd(OutputFile& file, int format, bool rightToLeft) {
 }
 
 void LogListView::WriteHtmlHeader(OutputFile& file, int format) {
-    WriteLogPageStart(*this, file, format, GetLanguageCharset(), IsRightToLeft());
+    WriteLogPageStart(*this, file, format, GetLanguageCharset(), IsRightToLeft(), splitPageName);
 }
 
 void LogListView::WriteHtmlFooter(OutputFile& file, int format) {

@@ -7,6 +7,8 @@
 #include "export/OutputFile.h"
 #include "report/ReportListView.h"
 
+// pageName: a conversation's page of a split, titled and headed by its name, with a link back to
+// the split's index page; null for every other export (titled by the report title).
 int WriteLogPageStart(ReportListView& list, OutputFile& file, int format, const wchar_t* charset,
-                      bool rightToLeft);
+                      bool rightToLeft, const wchar_t* pageName = nullptr);
 int WriteLogPageEnd(OutputFile& file, int format, bool rightToLeft);

@@ -179,8 +179,11 @@ bool WriteGroupFile(Split& split, int g) {
         return false;
     }
     list.mediaPage = split.withMedia ? &media : nullptr;
+    const wchar_t* shown = StringPool::GetText(group.displayName);
+    list.splitPageName = shown[0] ? shown : StringPool::GetText(group.key.text);
     WriteExportMark(file, split.format);
     WriteExportHeader(list, file, split.format);
+    list.splitPageName = nullptr;
     bool itemsWritten = true;
     for (int i = 0; i < group.count && itemsWritten; i++)
         itemsWritten = list.WriteItem(file, split.items[split.groups.order[group.start + i]], split.format) != 0;
@@ -243,7 +246,10 @@ bool WriteSplit(Split& split, int count) {
         SetPathError(split.error, ERROR_FILENAME_EXCED_RANGE, split.folder);
         return false;
     }
-    if (!GroupByConversation(split.items, count, split.groups)) {
+    ConversationNaming naming;
+    naming.names = &split.list.conversationNames;
+    naming.owner = split.list.ownerName;
+    if (!GroupByConversation(split.items, count, split.groups, &naming)) {
         SetPathError(split.error, ERROR_NOT_ENOUGH_MEMORY, split.folder);
         return false;
     }

@@ -46,8 +46,23 @@ bool GrowSlots(WrittenFileSet& written) {
     return true;
 }
 
-// The identity of an open file; false when the system cannot tell it.
+// The file system's own number for an open file (its index on the volume). Every name of a
+// split is in one folder, so the number alone tells two of them apart; a number that matched
+// across volumes would only cost a conversation another name. Asked of the native call: under
+// Wine, GetFileInformationByHandle also reads the volume's label and serial each time, which
+// made every file of a split cost about a millisecond more.
 bool IdentityOf(HANDLE handle, FileIdentity& id) {
+    using QueryFile = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+    constexpr int kFileInternalInformation = 6;
+    static QueryFile query = reinterpret_cast<QueryFile>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+    ULONG_PTR status[2] = {};
+    LARGE_INTEGER index = {};
+    if (query && query(handle, status, &index, sizeof(index), kFileInternalInformation) >= 0 &&
+        index.QuadPart != 0) {
+        id = {1, static_cast<DWORD>(index.HighPart), index.LowPart};
+        return true;
+    }
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(handle, &information))
         return false;

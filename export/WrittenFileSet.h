@@ -1,5 +1,5 @@
-// The files that one export of many files has opened for writing, by identity (volume and file
-// index). A file system may take two names for one file (a name cut at its length limit, a case
+// The files that one export of many files into one folder has opened for writing, by identity
+// (the file's index on its volume). A file system may take two names for one file (a name cut at its length limit, a case
 // folding other than the program's, a short 8.3 name), so a file is never opened again for
 // writing once this run has written it, whatever name leads to it.
 //     WrittenFileSet written;

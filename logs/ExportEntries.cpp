@@ -240,6 +240,7 @@ ExportEntryBuilder::~ExportEntryBuilder() {
 
 void ExportEntryBuilder::SetOwner(const char* userId) {
     ownerKnown_ = SetText(owner_, userId);
+    sink_.ReceiveOwner(userId);
 }
 
 void ExportEntryBuilder::BeginConversation() {
@@ -255,6 +256,7 @@ void ExportEntryBuilder::EndConversation(const char* id, const char* displayName
         Conversation& conversation = conversations_[conversationCount_ - 1];
         conversation.id = Store(id ? id : TextOf(fallbackId_));
         conversation.displayName = Store(displayName);
+        sink_.ReceiveConversationName(id ? id : TextOf(fallbackId_), displayName);
     }
     memset(recent_, 0, sizeof(recent_));
     recentNext_ = 0;

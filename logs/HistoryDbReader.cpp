@@ -1,4 +1,5 @@
 #include "logs/HistoryDbReader.h"
+#include "logs/HistoryDbNames.h"
 
 #include <windows.h>
 
@@ -270,6 +271,7 @@ bool ReadOpenDatabase(LogSink& sink, const wchar_t* path, TextBuffer& lacking) {
     // database without any of the three tables (an empty file reads as one) holds no history.
     QueryResult results[] = {ReadCallMembers(db, sink), ReadTransfers(db, sink), ReadMessages(db, sink)};
     const TableQuery* queries[] = {&kCallMembersQuery, &kTransfersQuery, &kMessagesQuery};
+    ReadHistoryNames(db, sink);
     sqlite3_close(db);
     int missing = 0;
     for (int i = 0; i < 3; i++) {

@@ -59,6 +59,11 @@ class LogSink {
     virtual ~LogSink() = default;
     // Receives one item; readers ignore the result. The default keeps nothing and returns 1.
     virtual int ReceiveItem(const LogItem& item);
+    // What the history names a conversation or a person: key is a chat id or a user name, name a
+    // topic or display name (UTF-8, living only during the call). The default keeps nothing.
+    virtual void ReceiveConversationName(const char* key, const char* name) { (void)key; (void)name; }
+    // The user name of the history's owner, when the source tells it. The default keeps nothing.
+    virtual void ReceiveOwner(const char* userName) { (void)userName; }
 
     // Reset by the loader before each load; counts the sources that could not be read: files
     // held by another process, a database that cannot be read, a logs folder that is not there.

@@ -41,6 +41,7 @@ LogListView::LogListView() {
 LogListView::~LogListView() {
     FreeFindMemo(findMemo);
     ClearConversation(conversation);
+    ClearConversationNames(conversationNames);
 }
 
 int LogListView::GetItemImage(ReportItem* item) {
@@ -51,8 +52,21 @@ const wchar_t* LogListView::GetProgressFormat() {
     return GetString(IDS_LOADING_PROGRESS);
 }
 
+void LogListSink::ReceiveConversationName(const char* key, const char* name) {
+    if (!list || !key || !key[0] || !name || !name[0])
+        return;
+    SetConversationName(list->conversationNames, Utf8ToPoolIndex(key), Utf8ToPoolIndex(name));
+}
+
+void LogListSink::ReceiveOwner(const char* userName) {
+    if (list && userName && userName[0] && list->ownerName < 0)
+        list->ownerName = Utf8ToPoolIndex(userName);
+}
+
 void LogListView::LoadItems() {
     StringPool::Clear();
+    ClearConversationNames(conversationNames);
+    ownerName = -1;
     const Options* options = GetProgramOptions();
     LoadFolder(sink, options ? options->logsFolder : L"");
     RebindConversation(conversation);

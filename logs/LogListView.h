@@ -3,6 +3,7 @@
 #pragma once
 
 #include "logs/ConversationFilter.h"
+#include "logs/ConversationNames.h"
 #include "logs/FindMemo.h"
 #include "logs/LogItem.h"
 #include "logs/LogRow.h"
@@ -15,6 +16,8 @@ struct MediaPage;
 class LogListSink : public LogSink {
 public:
     int ReceiveItem(const LogItem& item) override;
+    void ReceiveConversationName(const char* key, const char* name) override;
+    void ReceiveOwner(const char* userName) override;
     LogListView* list = nullptr;
 };
 
@@ -47,6 +50,13 @@ public:
     LogListSink sink;
     // The one conversation shown, when one is chosen; not stored in the configuration.
     ConversationFilter conversation;
+    // What the history names conversations and people, and its owner's user name (pool index,
+    // -1 when the source does not tell): for the names of conversations, never shown as rows.
+    ConversationNames conversationNames;
+    int32_t ownerName = -1;
+    // While a split writes a conversation's HTML page: the conversation's name, which titles and
+    // heads the page (null otherwise).
+    const wchar_t* splitPageName = nullptr;
     // What Find learnt of each distinct text for the request it last answered (LogListFind.cpp).
     FindMemo findMemo;
     // The objects of the page being written, or null: every export without them.

@@ -4,7 +4,11 @@
 # (/shtml <folder> /split), alternating under Wine, then the same pair on a copy of that profile
 # whose chats are spread over many conversations (CQ_BENCH_CHATS, default 2,000), where
 # the split's cost is the files themselves. Prints the median times and their ratios; never
-# fails on time. CQ_BENCH_RUNS sets the rounds (default 3); CQ_BENCH_CHATS=0 skips the second pair.
+# fails on time. CQ_BENCH_RUNS sets the rounds (default 3); CQ_BENCH_CHATS=0 skips the second pair
+# (CQ_BENCH_CHATS=100000 is the case of many conversations: the split's own work must stay linear).
+# CQ_BENCH_COMPARE names another build's Chronoquaint.exe, whose split runs in the same rounds.
+# For the many-chats pair it also times Wine creating as many empty files in one folder, the part
+# of the split that no program can make faster.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -12,7 +16,10 @@ runs="${CQ_BENCH_RUNS:-3}"
 chats="${CQ_BENCH_CHATS:-2000}"
 cd "$root"
 
-bash tools/build.sh "$build" Chronoquaint
+# CQ_BENCH_PROGRAM times an executable built elsewhere (then nothing is built here).
+if [ -z "${CQ_BENCH_PROGRAM:-}" ]; then
+    bash tools/build.sh "$build" Chronoquaint
+fi
 
 bench="$build/bench"
 profile="$bench/profile"
@@ -39,7 +46,8 @@ source tools/test-session.sh
 trap stop_test_session EXIT
 start_test_session "$build"
 export LC_ALL="${CQ_BENCH_LOCALE:-en_US.UTF-8}"
-program="$build/Chronoquaint.exe"
+program="${CQ_BENCH_PROGRAM:-$build/Chronoquaint.exe}"
+compare="${CQ_BENCH_COMPARE:-}"
 
 ms_of() {
     local start end
@@ -58,9 +66,14 @@ bench_pair() {
     profile_win="$(winepath -w "$folder")"
     single_win="$(winepath -w "$bench/split-single.html")"
     split_win="$(winepath -w "$bench/split-folder")"
-    : >"$bench/single.ms"; : >"$bench/split.ms"
+    : >"$bench/single.ms"; : >"$bench/split.ms"; : >"$bench/compare.ms"
     for ((i = 1; i <= runs; i++)); do
         ms_of wine "$program" /shtml "$single_win" /logsfolder "$profile_win" >>"$bench/single.ms"
+        if [ -n "$compare" ]; then
+            rm -rf "$bench/split-folder"
+            ms_of wine "$compare" /shtml "$split_win" /split /logsfolder "$profile_win" >>"$bench/compare.ms"
+            echo "$label round $i: compared build /shtml /split $(tail -n1 "$bench/compare.ms") ms"
+        fi
         rm -rf "$bench/split-folder"
         ms_of wine "$program" /shtml "$split_win" /split /logsfolder "$profile_win" >>"$bench/split.ms"
         echo "$label round $i: /shtml $(tail -n1 "$bench/single.ms") ms," \
@@ -75,12 +88,27 @@ bench_pair() {
     printf '  %-24s %8s ms  %s\n' "/shtml" "$single" "($(stat -c %s "$bench/split-single.html") bytes)"
     printf '  %-24s %8s ms  %s\n' "/shtml /split" "$split" \
         "($files files with index.html, $(du -sb "$bench/split-folder" | cut -f1) bytes)"
+    if [ -n "$compare" ]; then
+        printf '  %-24s %8s ms\n' "compared /shtml /split" "$(median <"$bench/compare.ms")"
+    fi
     echo "  split / single: $(ratio "$split" "$single")   (goal: at most 2.00)"
+    if [ "$#" -gt 2 ]; then
+        # Wine creating that many empty files in one folder: one batch file, one process.
+        rm -rf "$bench/empty-files"; mkdir -p "$bench/empty-files"
+        printf '@echo off\r\nfor /L %%%%i in (1,1,%%1) do type nul > "%%~2\\%%%%i.html"\r\n' >"$bench/empty-files.bat"
+        local create
+        create=$(ms_of wine cmd /c "$(winepath -w "$bench/empty-files.bat")" "$files" \
+            "$(winepath -w "$bench/empty-files")")
+        printf '  %-24s %8s ms  (%s files)\n' "creating empty files" "$create" \
+            "$(find "$bench/empty-files" -type f | wc -l)"
+        echo "  (split - creating) / single: $(ratio "$((split - create))" "$single")   (goal: at most 3.00)"
+        rm -rf "$bench/empty-files" "$bench/empty-files.bat"
+    fi
     echo
 }
 
 bench_pair "profile" "$profile"
 if [ "$chats" -gt 0 ]; then
-    bench_pair "$chats chats" "$many"
+    bench_pair "$chats chats" "$many" with-files
 fi
 rm -rf "$bench/split-folder" "$bench/split-single.html"

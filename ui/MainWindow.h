@@ -28,6 +28,9 @@ constexpr UINT MSG_FOCUS_LIST = WM_USER + 28;       // 1052
 constexpr UINT MSG_HEADER_DRAG_BEGUN = WM_USER + 29; // 1053
 
 constexpr int kReportPathSize = 260;
+// The status bar's part edges: the counts, then the credit up to here.
+constexpr int kStatusCountsRight = 300;
+constexpr int kStatusCreditRight = 1024;
 // The program's name, a colon, four spaces and the whole logs folder.
 constexpr int kTitleSize = 32 + kMaxLogsFolder;
 

@@ -6,11 +6,30 @@
 
 #include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
+#include "logs/ConversationTitle.h"
+#include "logs/StringPool.h"
 #include "res/resource.h"
 #include "ui/MainWindow.h"
 #include "ui/WaitCursor.h"
 
 namespace {
+
+// The status bar names the conversation as its file in a split is named; the id when nothing
+// names it.
+void NameChosenConversation(LogListView& list) {
+    ConversationNaming naming;
+    naming.names = &list.conversationNames;
+    naming.owner = list.ownerName;
+    NameCandidates found;
+    for (int i = 0; i < list.itemCount && found.other < 0; i++) {
+        const LogRow& row = *static_cast<LogRow*>(list.GetItemAt(i));
+        if (ConversationOf(row) == list.conversation.key)
+            ConsiderRow(found, row, naming, list.conversation.key);
+    }
+    int32_t title = ConversationTitle(naming, list.conversation.key, found);
+    if (title >= 0 && StringPool::GetText(title)[0])
+        CopyText(list.conversation.name, StringPool::GetText(title));
+}
 
 // The row the user means: the focused one when it is selected, else the first selected; -1 for
 // none.
@@ -67,6 +86,7 @@ void ShowPickedConversation(MainWindow& window) {
         return;
     if (!ChooseConversationOf(list.conversation, *static_cast<LogRow*>(list.GetItemAt(record))))
         return;
+    NameChosenConversation(list);
     ApplyConversation(window, record);
 }
 
@@ -120,27 +140,65 @@ int FormatShown(wchar_t* text, int capacity, const wchar_t* name, int keep, int 
     return written;
 }
 
+// The counts part is as wide as its text needs, from its usual width up to what leaves the
+// credit part its own text; the part's right edge is returned.
+int FitCountsPart(MainWindow& window, HDC dc, const wchar_t* text, int length) {
+    constexpr int kTextMargins = 8;
+    RECT bar = {};
+    int right = kStatusCountsRight;
+    SIZE extent = {};
+    if (dc && GetClientRect(window.statusBar, &bar) && GetTextExtentPoint32W(dc, text, length, &extent)) {
+        // The credit is drawn in its own bold font.
+        SIZE credit = {};
+        HGDIOBJ textFont = window.linkFont ? SelectObject(dc, window.linkFont) : nullptr;
+        GetTextExtentPoint32W(dc, window.creditText, static_cast<int>(wcslen(window.creditText)), &credit);
+        if (textFont)
+            SelectObject(dc, textFont);
+        int most = bar.right - credit.cx - 3 * kTextMargins;
+        int needed = extent.cx + 2 * kTextMargins;
+        if (needed > right)
+            right = needed < most ? needed : (most > right ? most : right);
+    }
+    SetCountsPartRight(window, right);
+    return right;
+}
+
 } // namespace
+
+void SetCountsPartRight(MainWindow& window, int right) {
+    if (!window.statusBar)
+        return;
+    int edges[2] = {right, kStatusCreditRight};
+    int current[2] = {};
+    if (SendMessageW(window.statusBar, SB_GETPARTS, 2, reinterpret_cast<LPARAM>(current)) == 2 &&
+        current[0] == edges[0] && current[1] == edges[1])
+        return;
+    SendMessageW(window.statusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    SendMessageW(window.statusBar, SB_SETTEXTW, 1 | SBT_OWNERDRAW, 0);
+}
 
 int FormatConversationStatus(MainWindow& window, wchar_t* text, int capacity) {
     LogListView& list = window.list;
-    if (!list.conversation.active)
+    if (!list.conversation.active) {
+        SetCountsPartRight(window, kStatusCountsRight);
         return 0;
+    }
     const wchar_t* name = list.conversation.name;
     int rows = list.GetRowCount();
     int selected = list.GetSelectedCount();
     int keep = static_cast<int>(wcslen(name));
     int written = FormatShown(text, capacity, name, keep, rows, selected);
-    // A chat id is often longer than the part is wide: the name gives way, so that the counts stay
-    // in sight.
-    int room = StatusRoom(window.statusBar);
-    HDC dc = room > 0 ? GetDC(window.statusBar) : nullptr;
+    // The part grows for the name; a name longer than the bar can show gives way, so that the
+    // counts stay in sight.
+    HDC dc = window.statusBar ? GetDC(window.statusBar) : nullptr;
     if (!dc)
         return written;
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(window.statusBar, WM_GETFONT, 0, 0));
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    FitCountsPart(window, dc, text, written);
+    int room = StatusRoom(window.statusBar);
     SIZE extent = {};
-    while (keep > 0 && GetTextExtentPoint32W(dc, text, written, &extent) && extent.cx > room) {
+    while (room > 0 && keep > 0 && GetTextExtentPoint32W(dc, text, written, &extent) && extent.cx > room) {
         keep--;
         written = FormatShown(text, capacity, name, keep, rows, selected);
     }

@@ -17,3 +17,6 @@ void UpdateConversationCommands(MainWindow& window, HMENU menu);
 // the whole would not fit in the bar's first part. The characters written; 0 while every
 // conversation is shown.
 int FormatConversationStatus(MainWindow& window, wchar_t* text, int capacity);
+// The right edge of the status bar's counts part (its usual width while every conversation is
+// shown); the credit part keeps its place.
+void SetCountsPartRight(MainWindow& window, int right);

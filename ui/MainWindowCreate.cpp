@@ -21,8 +21,6 @@ constexpr int kToolbarImages = 7;
 constexpr int kToolbarImageSize = 16;
 constexpr int kToolbarBitmapWidth = 112;
 constexpr int kRowImageMask = 0x808000; // teal background of the row icons
-constexpr int kStatusCountsRight = 300;
-constexpr int kStatusCreditRight = 1024;
 constexpr DWORD kListBaseStyles = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
 
 // The separator, then folder, save, refresh, copy, properties, find and exit.

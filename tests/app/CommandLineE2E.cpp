@@ -1338,6 +1338,67 @@ TEST_F(SplitExport, ErrorBoxesNameThePathAndWhatItIs) {
     }
 }
 
+// What names a conversation's file: the history's own name for it (a group's topic, a
+// conversation's display name), else the other side, and the owner only when nothing else does.
+// The owner comes from the account table, so chats where the owner wrote first or alone are not
+// named after them.
+const char kNamedConversationsSql[] =
+    "CREATE TABLE Accounts (id INTEGER PRIMARY KEY, skypename TEXT, fullname TEXT);"
+    "INSERT INTO Accounts VALUES (1, 'me', 'Me Myself');"
+    "CREATE TABLE Chats (id INTEGER PRIMARY KEY, name TEXT, topic TEXT);"
+    "INSERT INTO Chats VALUES (1, '#me/$*T;2', 'Trip planning'), (2, '#me/$carol;3', '');"
+    "CREATE TABLE Conversations (id INTEGER PRIMARY KEY, identity TEXT, displayname TEXT);"
+    "INSERT INTO Conversations VALUES (1, 'bob', 'Bob Builder'), (2, '#me/$*T;2', 'Carol, Dan');"
+    "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname, chatmsg_type) VALUES"
+    " (61, 1372109000, 'me', 'Me Myself', 'only me', '#me/$bob;1', 3),"
+    " (62, 1372109100, 'me', 'Me Myself', 'mine first', '#me/$carol;3', 3),"
+    " (63, 1372109200, 'carol', 'Carol', 'then carol', '#me/$carol;3', 3),"
+    " (64, 1372109300, 'me', 'Me Myself', 'to the group', '#me/$*T;2', 3),"
+    " (65, 1372109400, 'me', 'Me Myself', 'to dave', '#dave/$me;4', 3),"
+    " (66, 1372109500, 'me', 'Me Myself', 'to myself', '#me/$*T;5', 3);";
+
+TEST_F(SplitExport, ConversationsAreNamedByTheHistoryNotTheOwner) {
+    ASSERT_TRUE(BuildMainDb(profile.File(L"main.db"), kNamedConversationsSql));
+    std::wstring folder = output.File(L"named");
+    ExpectCleanRun(Run(L"/stab " + Quoted(folder) + L" /split"));
+    EXPECT_EQ(L"Bob Builder (#me_$bob;1).txt Carol (#me_$carol;3).txt Me Myself (#me_$_T;5).txt "
+              L"Trip planning (#me_$_T;2).txt dave (#dave_$me;4).txt",
+              ListFolder(folder));
+    // A page is titled and headed by its conversation's name and leads back to the index.
+    std::wstring pages = output.File(L"pages");
+    ExpectCleanRun(Run(L"/shtml " + Quoted(pages) + L" /split"));
+    std::wstring page = Utf16Text(ReadWholeFile(pages + L"\\Bob Builder (#me_$bob;1).html"));
+    EXPECT_NE(std::wstring::npos, page.find(L"<title>Bob Builder</title>")) << WideToUtf8(page);
+    EXPECT_NE(std::wstring::npos, page.find(L"<h3>Bob Builder</h3>\r\n<p><a href=\"index.html\">"));
+    std::wstring index = Utf16Text(ReadWholeFile(pages + L"\\index.html"));
+    EXPECT_EQ(std::wstring::npos, index.find(L"<a href=\"index.html\">"));
+}
+
+// The data export names its conversations; one where only its owner wrote keeps that name.
+TEST(SplitExportArchive, ConversationsKeepTheExportsNames) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Ready());
+    TestFolder output(L"split out");
+    TestFolder profile(L"split archive");
+    JsonMessage mine;
+    mine.from = "8:me";
+    mine.displayName = "Me";
+    mine.conversation = "19:team@thread.skype";
+    JsonMessage alone = mine;
+    alone.conversation = "8:live:erin";
+    alone.id = "1700000000999";
+    ASSERT_TRUE(profile.Write(
+        L"messages.json",
+        ExportJson("8:me", {ConversationJson("19:team@thread.skype", "Team Alpha", {MessageJson(mine)},
+                                             "{\"topic\":\"Team Alpha\"}"),
+                            ConversationJson("8:live:erin", "Erin", {MessageJson(alone)})})));
+    std::wstring folder = output.File(L"files");
+    ProgramRun run =
+        program.Run(L"/stab " + Quoted(folder) + L" /split /logsfolder " + Quoted(profile.Path()));
+    EXPECT_EQ(0u, run.exitCode) << WideToUtf8(run.boxText);
+    EXPECT_EQ(L"Erin (8_live_erin).txt Team Alpha (19_team@thread.skype).txt", ListFolder(folder));
+}
+
 // History that could not be read: what was read is split, the warning names the source, exit 3.
 TEST(SplitExportUnreadable, EndsWithThree) {
     ProgramCopy program;

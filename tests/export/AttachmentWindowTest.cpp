@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kFileNameEdit = 0x47C; // the save dialog's file name field
 constexpr int kFileTypeList = 0x470; // and its list of types
+constexpr int kHookedFileNameEdit = 0x480; // the plain name box (edt1) of the hooked split save
 
 const MediaObject& Object(const char* docId) {
     for (const MediaObject& object : MediaObjects()) {
@@ -174,8 +175,9 @@ TEST_F(AttachmentTest, SaveByConversationAsksForTheObjects) {
         SCOPED_TRACE(withMedia);
         std::wstring folder = output.File(withMedia ? L"with objects" : L"without objects");
         ModalAnswer answer([&](HWND dialog) {
-            if (GetDlgItem(dialog, kFileNameEdit)) {
-                SetDlgItemTextW(dialog, kFileNameEdit, folder.c_str());
+            int nameBox = GetDlgItem(dialog, kHookedFileNameEdit) ? kHookedFileNameEdit : kFileNameEdit;
+            if (GetDlgItem(dialog, nameBox)) {
+                SetDlgItemTextW(dialog, nameBox, folder.c_str());
                 // The horizontal HTML type, the fifth.
                 SendDlgItemMessageW(dialog, kFileTypeList, CB_SETCURSEL, 4, 0);
                 SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeList, CBN_SELENDOK),

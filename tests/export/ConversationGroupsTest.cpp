@@ -96,7 +96,7 @@ TEST_F(GroupingTest, ChatsByChatIdOthersByUserName) {
         uint32_t first, last;
     } expected[] = {
         {0, {0, 2, 8}, L"Bob B", 10, 90}, // the owner ("me") does not name the chat
-        {3, {3}, L"Me", 30, 30},          // only the owner wrote: then the owner
+        {3, {3}, L"carol", 30, 30},       // only the owner wrote: the other side of the chat id
         {1, {1, 4}, L"Bob B", 40, 40},    // a call and a transfer of one user; the untimed one ignored
         {5, {5}, L"Carol", 20, 20},       {6, {6, 9}, L"Me", 60, 80}, {7, {7}, L"Nobody", 70, 70},
     };

@@ -2,12 +2,15 @@
 // selected rows go into that folder, one file per conversation.
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/BoundedText.h"
 #include "lang/LanguageFile.h"
 #include "res/resource.h"
 #include "tests/support/ModalAnswer.h"
@@ -25,6 +28,11 @@ std::wstring ListFolder(const std::wstring& folder) {
     return joined;
 }
 
+// The file name box: a hooked dialog has the plain edit (edt1) where the others have cmb13.
+int NameBoxOf(HWND dialog) {
+    return GetDlgItem(dialog, 0x480) ? 0x480 : 0x47C;
+}
+
 struct SplitSaveTest : testing::Test {
     void SetUp() override {
         DeleteConfigFile();
@@ -36,7 +44,7 @@ struct SplitSaveTest : testing::Test {
     std::wstring Save(OpenWindow& w, const std::wstring& name, int type) {
         std::wstring caption;
         ModalAnswer answer([&](HWND dialog) {
-            SetDlgItemTextW(dialog, 0x47C, name.c_str());
+            SetDlgItemTextW(dialog, NameBoxOf(dialog), name.c_str());
             SendDlgItemMessageW(dialog, 0x470, CB_SETCURSEL, type - 1, 0);
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK),
                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, 0x470)));
@@ -75,6 +83,42 @@ TEST_F(SplitSaveTest, SelectedRowsGoIntoOneFilePerConversation) {
     EXPECT_EQ(L"by conversation one", ListFolder(output.Path()));
 }
 
+// A folder that exists is taken as typed (the dialog would otherwise open it), the next dialog
+// starts where the last save went, and a message says where the files are.
+TEST_F(SplitSaveTest, TakesAnExistingFolderAndSaysWhenDone) {
+    OpenWindow w(L"/logsfolder \"" + profile.Path() + L"\"");
+    w.Select({0, 1, 2, 3, 4});
+    std::wstring folder = output.File(L"there");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    for (const std::wstring& typed : {folder, std::wstring(L"there")}) {
+        SCOPED_TRACE(WideToUtf8(typed));
+        std::wstring startFolder;
+        ModalAnswer answer([&](HWND dialog) {
+            if (!GetDlgItem(dialog, 0x470)) {
+                PressButton(dialog, IDOK);
+                return;
+            }
+            wchar_t current[MAX_PATH] = {};
+            SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(current));
+            startFolder = current;
+            SetDlgItemTextW(dialog, NameBoxOf(dialog), typed.c_str());
+            PressButton(dialog, IDOK);
+        });
+        w.Command(IDM_SAVE_SELECTED_SPLIT);
+        ASSERT_EQ(2u, answer.captions.size());
+        EXPECT_EQ(L"Chronoquaint", answer.captions[1]);
+        wchar_t done[512];
+        FormatText(done, GetString(IDS_SPLIT_DONE), 4, folder.c_str());
+        EXPECT_EQ(std::wstring(done), answer.texts[1]);
+        EXPECT_EQ(L"Bob (#alice_$bob;1).txt Carol (#carol_$bob;2).txt Dave (dave).txt Erin (erin).txt",
+                  ListFolder(folder));
+        // The second save starts in the folder that holds the first one's.
+        if (typed != folder) {
+            EXPECT_EQ(output.Path(), startFolder);
+        }
+    }
+}
+
 TEST_F(SplitSaveTest, RefusesTheHistoryAsTheFolder) {
     OpenWindow w(L"/logsfolder \"" + profile.Path() + L"\"");
     w.Select({0});
@@ -82,8 +126,8 @@ TEST_F(SplitSaveTest, RefusesTheHistoryAsTheFolder) {
     std::wstring text;
     {
         ModalAnswer answer([&](HWND dialog) {
-            if (GetDlgItem(dialog, 0x47C)) {
-                SetDlgItemTextW(dialog, 0x47C, profile.File(L"main.db").c_str());
+            if (GetDlgItem(dialog, 0x470)) {
+                SetDlgItemTextW(dialog, NameBoxOf(dialog), profile.File(L"main.db").c_str());
                 PressButton(dialog, IDOK);
             } else {
                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);

@@ -1,5 +1,7 @@
 #include "ui/ErrorMessage.h"
 #include "ui/WaitCursor.h"
+#include "lang/LanguageFile.h"
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,35 @@ TEST(ErrorMessage, TextForTheCode) {
     wchar_t text[kErrorTextSize];
     GetSystemErrorText(2102, text);
     EXPECT_NE(text[0], L'\0');
+}
+
+// The path goes on a line of its own after the system's text, then what the path is.
+TEST(ErrorMessage, PathAndWhatItIs) {
+    wchar_t systemText[kErrorTextSize];
+    GetSystemErrorText(ERROR_ACCESS_DENIED, systemText);
+    std::wstring plain = systemText;
+    while (!plain.empty() && (plain.back() == L'\n' || plain.back() == L'\r' || plain.back() == L' '))
+        plain.pop_back();
+    const std::wstring longPath = L"C:\\" + std::wstring(300, L'x');
+    struct {
+        const wchar_t* path;
+        int reasonId;
+        std::wstring expected;
+    } cases[] = {
+        {L"C:\\out\\a.txt", 0, L"Error 5: " + plain + L"\r\nC:\\out\\a.txt"},
+        {L"C:\\db\\main.db", IDS_PATH_IS_HISTORY_SOURCE,
+         L"Error 5: " + plain + L"\r\nC:\\db\\main.db\r\n" + GetString(IDS_PATH_IS_HISTORY_SOURCE)},
+        {L"", 0, L"Error 5: " + plain},
+        // A path longer than the program's buffers is shown cut, never past the message.
+        {longPath.c_str(), 0, L"Error 5: " + plain + L"\r\n" + longPath.substr(0, kErrorPathSize - 1)},
+    };
+    for (const auto& c : cases) {
+        PathError error;
+        SetPathError(error, ERROR_ACCESS_DENIED, c.path, c.reasonId);
+        wchar_t message[kErrorTextSize];
+        FormatPathErrorMessage(error, message);
+        EXPECT_EQ(c.expected, std::wstring(message));
+    }
 }
 
 TEST(WaitCursor, ShowsTheHourglassAndPutsTheOldCursorBack) {

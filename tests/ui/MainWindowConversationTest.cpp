@@ -78,7 +78,7 @@ TEST_F(MainWindowConversation, ShowsTheConversationOfThePickedRowAndEverythingAg
         const wchar_t* status;
     } cases[] = {
         // The picked row is the one selected, in the conversation and back among every row.
-        {"a chat, by its chat id", L"2", {L"1", L"2", L"4"}, L"只显示会话 #alice/$bob;1: 3 项目(s),选定 1 "},
+        {"a chat, by its chat id", L"2", {L"1", L"2", L"4"}, L"只显示会话 Alice: 3 项目(s),选定 1 "},
         {"a call, by the user name", L"13", {L"11", L"12", L"13"}, L"只显示会话 Erin: 3 项目(s),选定 1 "},
         {"a transfer, by the user name", L"15", {L"15"}, L"只显示会话 Dave: 1 项目(s),选定 1 "},
     };
@@ -141,7 +141,7 @@ TEST_F(MainWindowConversation, TheRowsThatStayKeepTheirSelection) {
          L"2",
          {L"1", L"2", L"4"},
          {L"1", L"2", L"4"},
-         L"只显示会话 #alice/$bob;1: 3 项目(s),选定 3 "},
+         L"只显示会话 Alice: 3 项目(s),选定 3 "},
         {"rows of two chats and two calls, a call focused",
          {L"1", L"2", L"11", L"13"},
          L"11",
@@ -153,13 +153,13 @@ TEST_F(MainWindowConversation, TheRowsThatStayKeepTheirSelection) {
          L"1",
          {L"3"},
          {L"3"},
-         L"只显示会话 #carol/$bob;2: 1 项目(s),选定 1 "},
+         L"只显示会话 Carol: 1 项目(s),选定 1 "},
         {"every row, by Select All",
          {},
          L"4",
          {L"1", L"2", L"4"},
          {L"1", L"2", L"4"},
-         L"只显示会话 #alice/$bob;1: 3 项目(s),选定 3 "},
+         L"只显示会话 Alice: 3 项目(s),选定 3 "},
     };
     OpenWindow w(Arguments());
     ASSERT_EQ(Records(w), kEveryRecord);
@@ -215,12 +215,12 @@ TEST_F(MainWindowConversation, ReloadKindFiltersSortFindAndSaveKeepToTheConversa
     // F5 reads the history again; the conversation is found in the new load by its chat id.
     w.Command(IDM_REFRESH);
     EXPECT_EQ(Records(w), (RecordList{L"1", L"2", L"4"}));
-    EXPECT_EQ(w.Status(), L"只显示会话 #alice/$bob;1: 3 项目(s),选定 1 ");
+    EXPECT_EQ(w.Status(), L"只显示会话 Alice: 3 项目(s),选定 1 ");
 
     // Without chat messages the conversation has no entries, and they come back with them.
     w.Command(IDM_SHOW_CHAT_MESSAGES);
     EXPECT_EQ(w.Rows(), 0);
-    EXPECT_EQ(w.Status(), L"只显示会话 #alice/$bob;1: 0 项目(s)");
+    EXPECT_EQ(w.Status(), L"只显示会话 Alice: 0 项目(s)");
     w.Command(IDM_SHOW_CHAT_MESSAGES);
     EXPECT_EQ(Records(w), (RecordList{L"1", L"2", L"4"}));
 
@@ -341,30 +341,42 @@ TEST_F(MainWindowConversation, ChoosingAFolderShowsEveryConversation) {
     EXPECT_EQ(w.Status(), L"10 项目(s),选定 1 ");
 }
 
-// A name wider than the status bar's first part gives way to the counts, cut with an ellipsis.
-TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
+// A chat is named by its people or its own name rather than its long id; the first part widens
+// to the text, and a name longer than the bar can show gives way to the counts, cut with an ellipsis.
+TEST(MainWindowConversationName, TheFirstPartWidensAndALongNameIsCut) {
     DeleteConfigFile();
     TestFolder folder(L"longchat");
     const std::string chat =
         "19:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef@thread.skype";
+    const std::string group = "19:fedcba9876543210@thread.skype";
     ASSERT_TRUE(BuildMainDb(folder.File(L"main.db"),
+                            "CREATE TABLE Conversations (id INTEGER PRIMARY KEY, identity TEXT, displayname TEXT);"
+                            "INSERT INTO Conversations VALUES (1, '" + group + "', printf('%.120c', 'W'));"
                             "INSERT INTO Messages (id, timestamp, author, from_dispname, body_xml, chatname,"
-                            " chatmsg_type) VALUES (1, 1330000000, 'alice', 'Alice', 'one', '" +
-                                chat +
-                                "', 3),"
-                                " (2, 1330000100, 'bob', 'Bob', 'two', '" +
-                                chat + "', 3);"));
-    {
+                            " chatmsg_type) VALUES (1, 1330000000, 'alice', 'Alice Liu from the Shanghai office', "
+                            "'one', '" + chat + "', 3),"
+                            " (2, 1330000100, 'bob', 'Bob', 'two', '" + chat + "', 3),"
+                            " (3, 1330000200, 'bob', 'Bob', 'three', '" + group + "', 3);"));
+    const struct {
+        int row;
+        std::wstring start;
+        bool cut;
+    } cases[] = {
+        {1, L"只显示会话 Alice Liu from the Shanghai office: 2 项目(s),选定 1 ", false},
+        {2, L"只显示会话 WWWW", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
         OpenWindow w(L"/logsfolder \"" + folder.Path() + L"\"");
-        w.Select({1});
+        w.Select({c.row});
         w.Command(IDM_SHOW_CONVERSATION);
-        ASSERT_EQ(w.Rows(), 2);
         std::wstring status = w.Status();
-        EXPECT_EQ(status.rfind(L"只显示会话 19:0123", 0), 0u) << WideToUtf8(status);
-        const std::wstring counts = L"\x2026: 2 项目(s),选定 1 ";
-        ASSERT_GE(status.size(), counts.size());
-        EXPECT_EQ(status.substr(status.size() - counts.size()), counts) << WideToUtf8(status);
-
+        EXPECT_EQ(0u, status.rfind(c.start, 0)) << WideToUtf8(status);
+        const std::wstring counts = L"\x2026: 1 项目(s),选定 1 ";
+        if (c.cut) {
+            ASSERT_GE(status.size(), counts.size());
+            EXPECT_EQ(counts, status.substr(status.size() - counts.size())) << WideToUtf8(status);
+        }
         RECT part = {};
         SendMessageW(w.main->statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
         HDC dc = GetDC(w.main->statusBar);
@@ -375,6 +387,11 @@ TEST(MainWindowConversationName, ALongChatIdIsCutSoThatTheCountsShow) {
         SelectObject(dc, old);
         ReleaseDC(w.main->statusBar, dc);
         EXPECT_LE(extent.cx, part.right - part.left);
+        // Wider than the usual 300 pixels: the text needs it.
+        EXPECT_GT(part.right - part.left, 300);
+        w.Command(IDM_SHOW_ALL_CONVERSATIONS);
+        SendMessageW(w.main->statusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        EXPECT_EQ(300, part.right);
     }
     DeleteConfigFile();
 }
