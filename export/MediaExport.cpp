@@ -11,6 +11,7 @@
 #include "export/MediaFileName.h"
 #include "export/MediaPage.h"
 #include "export/SaveItems.h"
+#include "export/SplitExport.h"
 #include "ui/ErrorMessage.h"
 #include "ui/WaitCursor.h"
 
@@ -54,17 +55,11 @@ int ExportAllItemsWithMedia(LogListView& list, int format, const wchar_t* path, 
         ShowPathErrorMessage(error, nullptr);
         return 0;
     }
-    size_t capacity = static_cast<size_t>(list.itemCount > 0 ? list.itemCount : 1);
-    ReportItem** items = static_cast<ReportItem**>(std::malloc(capacity * sizeof(ReportItem*)));
+    int count = 0;
+    ReportItem** items = CollectExportItems(list, count);
     if (!items) {
         ShowErrorMessage(ERROR_NOT_ENOUGH_MEMORY, nullptr);
         return 0;
-    }
-    int count = 0;
-    for (int i = 0; i < list.itemCount; i++) {
-        ReportItem* item = list.GetItemAt(i);
-        if (list.IncludeInExport(item))
-            items[count++] = item;
     }
     MediaPage page;
     ShowWaitCursor();

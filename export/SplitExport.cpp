@@ -296,19 +296,27 @@ bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int cou
     return ok;
 }
 
-int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
-                                 const wchar_t* logsFolder, bool withMedia) {
+ReportItem** CollectExportItems(LogListView& list, int& count) {
+    count = 0;
     size_t capacity = static_cast<size_t>(list.itemCount > 0 ? list.itemCount : 1);
     ReportItem** items = static_cast<ReportItem**>(std::malloc(capacity * sizeof(ReportItem*)));
-    if (!items) {
-        ShowErrorMessage(ERROR_NOT_ENOUGH_MEMORY, nullptr);
-        return 0;
-    }
-    int count = 0;
+    if (!items)
+        return nullptr;
     for (int i = 0; i < list.itemCount; i++) {
         ReportItem* item = list.GetItemAt(i);
         if (list.IncludeInExport(item))
             items[count++] = item;
+    }
+    return items;
+}
+
+int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
+                                 const wchar_t* logsFolder, bool withMedia) {
+    int count = 0;
+    ReportItem** items = CollectExportItems(list, count);
+    if (!items) {
+        ShowErrorMessage(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+        return 0;
     }
     SplitResult result;
     bool ok = WriteConversationFiles(list, items, count, format, folder, logsFolder, result, withMedia);

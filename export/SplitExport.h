@@ -25,6 +25,10 @@ bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int cou
                             const wchar_t* folder, const wchar_t* logsFolder, SplitResult& result,
                             bool withMedia = false);
 
+// The stored items that go into an export, in stored order, as ExportAllItems takes them: a block
+// to free with std::free, and their count; null when memory runs out.
+ReportItem** CollectExportItems(LogListView& list, int& count);
+
 // Every stored item that goes into an export, in stored order, as ExportAllItems takes them.
 // 1 on success; on failure shows the error message (no owner window) and returns 0.
 int ExportAllItemsByConversation(LogListView& list, int format, const wchar_t* folder,
