@@ -36,7 +36,7 @@ bool IsZero(const FILETIME& time) {
 
 // The author of the most chat messages: in a history of one person's client, its owner, whose
 // name would otherwise label every chat.
-int32_t FindOwner(ReportItem* const* items, int count) {
+int32_t FindOwner(ReportItem* const* items, int count, bool ownFilesOnly) {
     int poolCount = StringPool::Count();
     if (poolCount <= 0)
         return -1;
@@ -46,7 +46,8 @@ int32_t FindOwner(ReportItem* const* items, int count) {
     int32_t owner = -1;
     for (int i = 0; i < count; i++) {
         const LogRow& row = Row(items[i]);
-        if (row.actionType != ChatMessage || row.userName < 0 || row.userName >= poolCount)
+        if (row.actionType != ChatMessage || row.userName < 0 || row.userName >= poolCount ||
+            (ownFilesOnly && row.sourceKind == ExportArchive))
             continue;
         if (++messages[row.userName] > (owner >= 0 ? messages[owner] : 0))
             owner = row.userName;
@@ -102,7 +103,9 @@ bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups
     if (given)
         naming = *given;
     if (naming.owner < 0)
-        naming.owner = FindOwner(items, count);
+        naming.owner = FindOwner(items, count, false);
+    else if (naming.fileOwner < 0)
+        naming.fileOwner = FindOwner(items, count, true);
     ConversationGroup* group = nullptr;
     for (int i = 0; i < count; i++) {
         const LogRow& row = Row(items[groups.order[i]]);

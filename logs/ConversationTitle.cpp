@@ -25,7 +25,7 @@ void ConsiderRow(NameCandidates& found, const LogRow& row, const ConversationNam
     if (found.any < 0)
         found.any = row.displayName;
     // A call's or a transfer's user name is always the other side's.
-    if (!key.byChat || row.userName != naming.owner)
+    if (!key.byChat || !IsOwner(naming, row.userName))
         found.other = row.displayName;
 }
 
@@ -63,14 +63,15 @@ int32_t ConversationTitle(const ConversationNaming& naming, const ConversationKe
         return found.other;
     const wchar_t* other = nullptr;
     int length = 0;
-    if (key.byChat && key.text >= 0 &&
-        OtherSideOfChatId(StringPool::GetText(key.text), naming.owner >= 0 ? StringPool::GetText(naming.owner) : nullptr,
-                          other, length)) {
+    // Only the client's own files name chats "#a/$b;...", so their owner is the one to leave out.
+    int32_t idOwner = naming.fileOwner >= 0 ? naming.fileOwner : naming.owner;
+    const wchar_t* ownerText = idOwner >= 0 ? StringPool::GetText(idOwner) : nullptr;
+    if (key.byChat && key.text >= 0 && OtherSideOfChatId(StringPool::GetText(key.text), ownerText, other, length)) {
         int32_t user = StringPool::Intern(other, length);
         int32_t named = naming.names ? FindConversationName(*naming.names, user) : -1;
         if (HasText(named))
             return named;
-        if (user >= 0 && !Equal(other, length, naming.owner >= 0 ? StringPool::GetText(naming.owner) : nullptr))
+        if (user >= 0 && !Equal(other, length, ownerText))
             return user;
     }
     return found.any;

@@ -18,7 +18,15 @@ class LogRow;
 struct ConversationNaming {
     const ConversationNames* names = nullptr;
     int32_t owner = -1; // the owner's user name (pool index), -1 when not known
+    // The owner of the client's own files (main.db, .dbb) when the owner above came from another
+    // source: a folder may hold a database and the export of another account. -1 for none.
+    int32_t fileOwner = -1;
 };
+
+// The user name is the owner's, or the owner's of the client's own files.
+inline bool IsOwner(const ConversationNaming& naming, int32_t userName) {
+    return userName >= 0 && (userName == naming.owner || userName == naming.fileOwner);
+}
 
 // Display names seen in a conversation's entries (pool indexes, -1 for none).
 struct NameCandidates {

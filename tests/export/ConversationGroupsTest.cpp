@@ -117,6 +117,25 @@ TEST_F(GroupingTest, ChatsByChatIdOthersByUserName) {
     EXPECT_NE(GroupOf(0), GroupOf(1));
 }
 
+// A folder may hold a database without its account and the export of another account: the owner
+// that the export names leaves the database's chats to be named by their other side, not by the
+// database's owner, who wrote most of them.
+TEST_F(GroupingTest, TheDatabaseOwnerNamesNoChatBesideAnotherAccountsExport) {
+    Build({
+        {ChatMessage, L"me", L"Me", L"#me/$bob;1", 10},   // 0: only the owner wrote
+        {ChatMessage, L"me", L"Me", L"#me/$carol;2", 20}, // 1
+        {ChatMessage, L"carol", L"Carol C", L"#me/$carol;2", 30},
+        {ChatMessage, L"live:.cid.x", L"Xavier", L"8:live:.cid.y", 40}, // 3: the export's owner
+    });
+    rows[3].sourceKind = ExportArchive;
+    FreeConversationGroups(groups);
+    ConversationNaming naming;
+    naming.owner = PoolIndex(L"live:.cid.x");
+    ASSERT_TRUE(GroupByConversation(items.data(), static_cast<int>(items.size()), groups, &naming));
+    EXPECT_EQ(std::wstring(L"bob"), StringPool::GetText(groups.groups[GroupOf(0)].displayName));
+    EXPECT_EQ(std::wstring(L"Carol C"), StringPool::GetText(groups.groups[GroupOf(1)].displayName));
+}
+
 TEST_F(GroupingTest, NoRowsNoGroups) {
     Build({});
     EXPECT_EQ(0, groups.groupCount);
