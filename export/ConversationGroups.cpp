@@ -34,9 +34,9 @@ bool IsZero(const FILETIME& time) {
     return time.dwLowDateTime == 0 && time.dwHighDateTime == 0;
 }
 
-// The author of the most chat messages: in a history of one person's client, its owner, whose
-// name would otherwise label every chat.
-int32_t FindOwner(ReportItem* const* items, int count, bool ownFilesOnly) {
+} // namespace
+
+int32_t FindChatOwner(ItemAt itemAt, const void* context, int count, bool ownFilesOnly) {
     int poolCount = StringPool::Count();
     if (poolCount <= 0)
         return -1;
@@ -45,7 +45,7 @@ int32_t FindOwner(ReportItem* const* items, int count, bool ownFilesOnly) {
         return -1;
     int32_t owner = -1;
     for (int i = 0; i < count; i++) {
-        const LogRow& row = Row(items[i]);
+        const LogRow& row = Row(itemAt(context, i));
         if (row.actionType != ChatMessage || row.userName < 0 || row.userName >= poolCount ||
             (ownFilesOnly && row.sourceKind == ExportArchive))
             continue;
@@ -54,6 +54,16 @@ int32_t FindOwner(ReportItem* const* items, int count, bool ownFilesOnly) {
     }
     std::free(messages);
     return owner;
+}
+
+namespace {
+
+ReportItem* GivenItemAt(const void* items, int i) {
+    return static_cast<ReportItem* const*>(items)[i];
+}
+
+int32_t FindOwner(ReportItem* const* items, int count, bool ownFilesOnly) {
+    return FindChatOwner(GivenItemAt, items, count, ownFilesOnly);
 }
 
 void NameGroup(ConversationGroup& group, ReportItem* const* items, const int* order,

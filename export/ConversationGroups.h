@@ -38,3 +38,9 @@ struct ConversationGroups {
 bool GroupByConversation(ReportItem* const* items, int count, ConversationGroups& groups,
                          const ConversationNaming* naming = nullptr);
 void FreeConversationGroups(ConversationGroups& groups);
+
+// The author of the most chat messages among count items (itemAt(context, i) gives each): in a
+// history of one person's client, its owner. With ownFilesOnly, among the rows of the client's own
+// files (an export names its owner itself). -1 for none.
+using ItemAt = ReportItem* (*)(const void* context, int index);
+int32_t FindChatOwner(ItemAt itemAt, const void* context, int count, bool ownFilesOnly);

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "common/BoundedText.h"
+#include "export/ConversationGroups.h"
 #include "lang/LanguageFile.h"
 #include "logs/ConversationTitle.h"
 #include "logs/StringPool.h"
@@ -20,6 +21,14 @@ void NameChosenConversation(LogListView& list) {
     ConversationNaming naming;
     naming.names = &list.conversationNames;
     naming.owner = list.ownerName;
+    // As the split names it: beside another account's export, the client's own files have an
+    // owner of their own.
+    if (naming.owner >= 0) {
+        ItemAt itemAt = [](const void* context, int i) {
+            return const_cast<LogListView*>(static_cast<const LogListView*>(context))->GetItemAt(i);
+        };
+        naming.fileOwner = FindChatOwner(itemAt, &list, list.itemCount, true);
+    }
     NameCandidates found;
     for (int i = 0; i < list.itemCount && found.other < 0; i++) {
         const LogRow& row = *static_cast<LogRow*>(list.GetItemAt(i));
