@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/GrowTable.h"
 #include "logs/ExportContent.h"
 #include "logs/ExportMessageKeys.h"
 #include "logs/MediaIndex.h"
@@ -74,19 +75,6 @@ bool Earlier(uint64_t time, uint32_t position, uint64_t otherTime, uint32_t othe
     return position > otherPosition;
 }
 
-template <typename T> bool GrowTable(T*& table, size_t& capacity, size_t needed) {
-    if (needed <= capacity)
-        return true;
-    size_t next = capacity ? capacity : kFirstCapacity;
-    while (next < needed)
-        next *= 2;
-    void* grown = realloc(table, next * sizeof(T));
-    if (!grown)
-        return false;
-    table = static_cast<T*>(grown);
-    capacity = next;
-    return true;
-}
 
 } // namespace
 
@@ -246,7 +234,7 @@ void ExportEntryBuilder::SetOwner(const char* userId) {
 void ExportEntryBuilder::BeginConversation() {
     conversationOpen_ = true;
     fallbackId_.length = 0;
-    if (GrowTable(conversations_, conversationCapacity_, conversationCount_ + 1))
+    if (GrowTable(conversations_, conversationCapacity_, conversationCount_ + 1, kFirstCapacity))
         conversations_[conversationCount_++] = Conversation{kNoText, kNoText};
 }
 
@@ -358,7 +346,7 @@ void ExportEntryBuilder::DeliverChat(const ExportMessage& message, const FILETIM
 }
 
 ExportEntryBuilder::Pending* ExportEntryBuilder::NewPending() {
-    if (!GrowTable(pending_, pendingCapacity_, pendingCount_ + 1) || !conversationCount_)
+    if (!GrowTable(pending_, pendingCapacity_, pendingCount_ + 1, kFirstCapacity) || !conversationCount_)
         return nullptr;
     Pending* entry = &pending_[pendingCount_++];
     *entry = Pending{};
@@ -429,7 +417,7 @@ uint32_t KeepText(ByteBuffer& texts, const char* text) {
 } // namespace
 
 void ExportEntryBuilder::Defer(const LogItem& item, const Pending& entry) {
-    if (!GrowTable(deferred_, deferredCapacity_, deferredCount_ + 1)) {
+    if (!GrowTable(deferred_, deferredCapacity_, deferredCount_ + 1, kFirstCapacity)) {
         uint32_t media;
         LogItem now = item;
         now.fileName = FileRowName(entry, media);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "common/GrowTable.h"
 #include "logs/ExportEntries.h"
 
 namespace {
@@ -12,21 +13,6 @@ constexpr size_t kFirstCapacity = 64;
 constexpr char kMediaFolder[] = "media";
 constexpr size_t kMediaFolderLength = sizeof(kMediaFolder) - 1;
 
-template <typename T> bool Grow(T*& table, size_t& capacity, size_t needed) {
-    if (needed <= capacity)
-        return true;
-    size_t next = capacity ? capacity : kFirstCapacity;
-    while (next < needed)
-        next *= 2;
-    if (next > SIZE_MAX / sizeof(T))
-        return false;
-    void* grown = realloc(table, next * sizeof(T));
-    if (!grown)
-        return false;
-    table = static_cast<T*>(grown);
-    capacity = next;
-    return true;
-}
 
 // FNV-1a with 32-bit multiplies: the program runs as a 32-bit process.
 uint32_t HashKey(int32_t store, const char* text, size_t length) {
@@ -152,7 +138,7 @@ StoredObject* FindOrAdd(int32_t store, const char* docId, size_t length) {
     size_t slot = FindSlot(store, docId, length, hash);
     if (state.slots[slot])
         return &state.stored[state.slots[slot] - 1];
-    if (!Grow(state.stored, state.storedCapacity, state.storedCount + 1))
+    if (!GrowTable(state.stored, state.storedCapacity, state.storedCount + 1, kFirstCapacity))
         return nullptr;
     uint32_t text = StoreText(docId, length);
     if (text == kNoMediaText)
@@ -217,7 +203,7 @@ int32_t MediaIndex::AddStore() {
 }
 
 int32_t MediaIndex::AddSource(const wchar_t* path) {
-    if (!path || !Grow(state.sources, state.sourceCapacity, state.sourceCount + 1) ||
+    if (!path || !GrowTable(state.sources, state.sourceCapacity, state.sourceCount + 1, kFirstCapacity) ||
         state.sourceCount >= INT32_MAX)
         return -1;
     size_t length = wcslen(path);
@@ -297,7 +283,8 @@ size_t MediaIndex::StoredCount() {
 
 uint32_t MediaIndex::AddObject(int32_t store, MediaKind kind, const char* docId, size_t docIdLength,
                                uint64_t declaredSize) {
-    if (state.objectCount >= 0x7FFFFFFFu || !Grow(state.objects, state.objectCapacity, state.objectCount + 1))
+    if (state.objectCount >= 0x7FFFFFFFu ||
+        !GrowTable(state.objects, state.objectCapacity, state.objectCount + 1, kFirstCapacity))
         return 0;
     MediaObject& object = state.objects[state.objectCount];
     object.store = store;
