@@ -8,3 +8,5 @@
 // with the system's last error set when the file cannot be made or a read or write fails; a file
 // left half written would pass for the object, so it is deleted then.
 bool CopyMediaToFile(const MediaMember& member, const wchar_t* path);
+// The same through a reader that the copies of one export share.
+bool CopyMediaToFile(MediaReader& reader, const MediaMember& member, const wchar_t* path);

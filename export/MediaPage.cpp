@@ -43,8 +43,10 @@ struct Copier {
     bool folderExisted = false;
     FileNameSet taken;
     TextBuffer link, posterLink, transcript, cell;
+    MediaReader reader;
 
     ~Copier() {
+        CloseMediaReader(reader);
         FreeFileNames(taken);
         link.Free();
         posterLink.Free();
@@ -92,7 +94,7 @@ struct Copier {
             SetLastError(ERROR_ACCESS_DENIED);
             return false;
         }
-        if (!CopyMediaToFile(member, path))
+        if (!CopyMediaToFile(reader, member, path))
             return false;
         page->failedPath[0] = L'\0';
         return true;

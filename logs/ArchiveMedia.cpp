@@ -223,13 +223,27 @@ bool FindRowMedia(const LogRow& row, RowMedia& media) {
     return true;
 }
 
-bool CopyMediaMember(const MediaMember& member, HANDLE destination) {
-    HANDLE file = OpenMemberSource(member);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    void* piece = malloc(kCopyPieceSize);
-    if (!piece) {
-        CloseHandle(file);
+bool CopyMediaMember(MediaReader& reader, const MediaMember& member, HANDLE destination) {
+    // A source number of another load may name another archive.
+    if (reader.file != INVALID_HANDLE_VALUE &&
+        (reader.source != member.source || reader.generation != indexGeneration || !IndexIsCurrent()))
+        CloseMediaReader(reader);
+    if (reader.file == INVALID_HANDLE_VALUE) {
+        void* piece = reader.piece;
+        reader = MediaReader();
+        reader.piece = piece;
+        reader.file = OpenMemberSource(member);
+        if (reader.file == INVALID_HANDLE_VALUE)
+            return false;
+        reader.source = member.source;
+        reader.generation = indexGeneration;
+    } else {
+        LARGE_INTEGER to;
+        to.QuadPart = static_cast<LONGLONG>(member.offset);
+        if (to.QuadPart < 0 || !SetFilePointerEx(reader.file, to, nullptr, FILE_BEGIN))
+            return false;
+    }
+    if (!reader.piece && !(reader.piece = malloc(kCopyPieceSize))) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
@@ -237,15 +251,29 @@ bool CopyMediaMember(const MediaMember& member, HANDLE destination) {
     for (uint64_t left = member.size; left && copied;) {
         DWORD size = left < kCopyPieceSize ? static_cast<DWORD>(left) : kCopyPieceSize;
         DWORD written = 0;
-        copied = ReadExactly(file, piece, size) && WriteFile(destination, piece, size, &written, nullptr) &&
-                 written == size;
+        copied = ReadExactly(reader.file, reader.piece, size) &&
+                 WriteFile(destination, reader.piece, size, &written, nullptr) && written == size;
         left -= size;
     }
-    DWORD error = GetLastError();
-    free(piece);
-    CloseHandle(file);
-    SetLastError(copied ? ERROR_SUCCESS : error);
+    if (copied)
+        SetLastError(ERROR_SUCCESS);
     return copied;
+}
+
+bool CopyMediaMember(const MediaMember& member, HANDLE destination) {
+    MediaReader reader;
+    bool copied = CopyMediaMember(reader, member, destination);
+    DWORD error = GetLastError();
+    CloseMediaReader(reader);
+    SetLastError(error);
+    return copied;
+}
+
+void CloseMediaReader(MediaReader& reader) {
+    if (reader.file != INVALID_HANDLE_VALUE)
+        CloseHandle(reader.file);
+    free(reader.piece);
+    reader = MediaReader();
 }
 
 uint32_t ReadMediaMember(const MediaMember& member, void* buffer, uint32_t capacity) {

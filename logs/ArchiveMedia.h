@@ -40,6 +40,18 @@ bool FindRowMedia(const LogRow& row, RowMedia& media);
 // Copies a member's bytes exactly, in pieces, to an open file; false on a read or write
 // failure (GetLastError tells which). Opens the archive read-only, sharing it.
 bool CopyMediaMember(const MediaMember& member, HANDLE destination);
+// An archive kept open between the copies of one export, with the buffer they copy through:
+// under Wine, opening and closing the archive for each of hundreds of small objects costs more
+// than copying them. Close it before the next load.
+struct MediaReader {
+    int32_t source = -1;
+    int generation = -1; // the load whose index named source
+    HANDLE file = INVALID_HANDLE_VALUE;
+    void* piece = nullptr;
+};
+// CopyMediaMember through reader, which opens the member's archive when it has another open.
+bool CopyMediaMember(MediaReader& reader, const MediaMember& member, HANDLE destination);
+void CloseMediaReader(MediaReader& reader);
 // Reads up to capacity bytes of a member from its start (for a transcript's text).
 uint32_t ReadMediaMember(const MediaMember& member, void* buffer, uint32_t capacity);
 

@@ -94,6 +94,15 @@ std::string MemberBytes(const MediaMember& member) {
     return copied ? ReadWholeFile(path) : "(failed)";
 }
 
+std::string MemberBytes(MediaReader& reader, const MediaMember& member) {
+    TestFolder out;
+    std::wstring path = out.File(L"copy.bin");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool copied = CopyMediaMember(reader, member, file);
+    CloseHandle(file);
+    return copied ? ReadWholeFile(path) : "(failed)";
+}
+
 struct Expected {
     const char* fileName;
     MediaKind kind;
@@ -171,6 +180,44 @@ TEST(ArchiveMedia, TarMembersBeforeAndAfterMessagesJson) {
         EXPECT_EQ(sink.lockedFileCount, 0);
         CheckMedia(sink);
     }
+}
+
+// An export copies its objects through one reader that keeps the archive open: each member
+// still gets its own bytes in any order, and a load that follows closes the archive for it.
+TEST(ArchiveMedia, OneReaderForManyMembers) {
+    StringPool::Clear();
+    TestFolder folder;
+    std::vector<TarMember> members = MediaMembers();
+    members.push_back({"messages.json", MediaMessages()});
+    ASSERT_TRUE(folder.Write(L"export.tar", TarArchive(members)));
+    RecordingSink sink;
+    LoadFolder(sink, folder.Path().c_str());
+    std::vector<std::pair<MediaMember, std::string>> stored;
+    for (const RecordedItem& item : sink.items) {
+        RowMedia media;
+        if (FindRowMedia(RowOf(item), media) && media.content.source >= 0)
+            stored.push_back({media.content, MemberBytes(media.content)});
+    }
+    ASSERT_EQ(stored.size(), 5u);
+    MediaReader reader;
+    for (int pass = 0; pass < 2; pass++) {
+        for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+            EXPECT_EQ(MemberBytes(reader, it->first), it->second);
+    }
+    // The next load reads another archive of the same shape, whose members lie where the first
+    // one's did: the reader must read them from it.
+    for (TarMember& member : members) {
+        if (member.name.rfind("media/", 0) == 0)
+            member.data = std::string(member.data.size(), 'n');
+    }
+    TestFolder other;
+    ASSERT_TRUE(other.Write(L"export.tar", TarArchive(members)));
+    StringPool::Clear();
+    RecordingSink again;
+    LoadFolder(again, other.Path().c_str());
+    EXPECT_EQ(MemberBytes(reader, stored[0].first), std::string(stored[0].second.size(), 'n'));
+    CloseMediaReader(reader);
+    EXPECT_EQ(reader.file, INVALID_HANDLE_VALUE);
 }
 
 TEST(ArchiveMedia, UnpackedFolder) {
