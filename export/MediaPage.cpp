@@ -44,9 +44,12 @@ struct Copier {
     FileNameSet taken;
     TextBuffer link, posterLink, transcript, cell;
     MediaReader reader;
+    HistorySources sources; // the load's files, gathered when the folder was there before
+    bool sourcesGathered = false;
 
     ~Copier() {
         CloseMediaReader(reader);
+        FreeHistorySources(sources);
         FreeFileNames(taken);
         link.Free();
         posterLink.Free();
@@ -90,7 +93,11 @@ struct Copier {
         }
         CopyText(page->failedPath, path);
         // A folder that was there may hold anything, a history file under this name among it.
-        if (folderExisted && IsHistorySourceFile(path, logsFolder)) {
+        if (folderExisted && !sourcesGathered && !(sourcesGathered = CollectHistorySources(logsFolder, sources))) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
+        if (folderExisted && IsHistorySource(sources, path)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return false;
         }

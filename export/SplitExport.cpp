@@ -74,7 +74,15 @@ struct Split {
     WrittenFileSet opened;
     PathError& error;
     bool withMedia = false; // each page's objects beside it (SplitMedia.h)
+    HistorySources sources{}; // gathered when the folder was there before
+    bool sourcesGathered = false;
 };
+
+// Whether path is a file the load reads: against the files gathered once, when the folder was
+// there before (a folder made now holds only this run's files, and a new name is rarely checked).
+bool ReplacesSourceAt(Split& split, const wchar_t* path) {
+    return split.sourcesGathered ? IsHistorySource(split.sources, path) : IsHistorySourceFile(path, split.logsFolder);
+}
 
 void BaseNameOf(const Split& split, int g, wchar_t (&base)[kConversationFileBaseSize]) {
     const ConversationGroup& group = split.groups.groups[g];
@@ -118,10 +126,14 @@ bool NameFiles(Split& split) {
 // A folder that was there before may hold anything, a history file under one of these names
 // among it (a hard link, say): then nothing is written.
 bool ReplacesHistorySource(Split& split) {
+    split.sourcesGathered = CollectHistorySources(split.logsFolder, split.sources);
+    if (!split.sourcesGathered) {
+        SetPathError(split.error, ERROR_NOT_ENOUGH_MEMORY, split.folder);
+        return true;
+    }
     for (int g = 0; g < split.groups.groupCount; g++) {
         wchar_t path[kMaxPath];
-        if (JoinPath(path, split.folder, SplitFileName(split.files, g)) &&
-            IsHistorySourceFile(path, split.logsFolder)) {
+        if (JoinPath(path, split.folder, SplitFileName(split.files, g)) && IsHistorySource(split.sources, path)) {
             SetHistorySourceError(split.error, path);
             return true;
         }
@@ -138,7 +150,7 @@ bool OpenGroupFile(Split& split, int g, OutputFile& file, bool& created, wchar_t
             return false;
         }
         // A name given out now was not among those checked before the first file.
-        if (tries > 0 && IsHistorySourceFile(path, split.logsFolder)) {
+        if (tries > 0 && ReplacesSourceAt(split, path)) {
             SetHistorySourceError(split.error, path);
             return false;
         }
@@ -290,6 +302,7 @@ bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int cou
     std::free(split.files.nameOfGroup);
     FreeFileNames(split.taken);
     FreeWrittenFiles(split.opened);
+    FreeHistorySources(split.sources);
     FreeConversationGroups(split.groups);
     RestoreCursor();
     SetLastError(result.error.code);

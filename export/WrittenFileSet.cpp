@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "export/FileIndex.h"
+
 namespace {
 
 bool IsFree(const FileIdentity& id) {
@@ -46,21 +48,12 @@ bool GrowSlots(WrittenFileSet& written) {
     return true;
 }
 
-// The file system's own number for an open file (its index on the volume). Every name of a
-// split is in one folder, so the number alone tells two of them apart; a number that matched
-// across volumes would only cost a conversation another name. Asked of the native call: under
-// Wine, GetFileInformationByHandle also reads the volume's label and serial each time, which
-// made every file of a split cost about a millisecond more.
+// Every name of a split is in one folder, so the file's index alone tells two of them apart; a
+// number that matched across volumes would only cost a conversation another name.
 bool IdentityOf(HANDLE handle, FileIdentity& id) {
-    using QueryFile = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
-    constexpr int kFileInternalInformation = 6;
-    static QueryFile query = reinterpret_cast<QueryFile>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
-    ULONG_PTR status[2] = {};
-    LARGE_INTEGER index = {};
-    if (query && query(handle, status, &index, sizeof(index), kFileInternalInformation) >= 0 &&
-        index.QuadPart != 0) {
-        id = {1, static_cast<DWORD>(index.HighPart), index.LowPart};
+    uint64_t index = 0;
+    if (QueryFileIndex(handle, index)) {
+        id = {1, static_cast<DWORD>(index >> 32), static_cast<DWORD>(index)};
         return true;
     }
     BY_HANDLE_FILE_INFORMATION information;

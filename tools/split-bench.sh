@@ -7,8 +7,12 @@
 # fails on time. CQ_BENCH_RUNS sets the rounds (default 3); CQ_BENCH_CHATS=0 skips the second pair
 # (CQ_BENCH_CHATS=100000 is the case of many conversations: the split's own work must stay linear).
 # CQ_BENCH_COMPARE names another build's Chronoquaint.exe, whose split runs in the same rounds.
-# For the many-chats pair it also times Wine creating as many empty files in one folder, the part
-# of the split that no program can make faster.
+# For the many-chats pair it also runs the split again over its own files (each name is then
+# found at once, so this is the split's own work), and times Wine creating the split's file names
+# again, empty, in a new folder (tools/create-files): the part of the split that no program can
+# make faster. Under Wine each new name is looked for in its folder by reading the whole folder,
+# so this cost grows with the square of the files and depends on the names; short made-up names
+# would understate it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -18,7 +22,9 @@ cd "$root"
 
 # CQ_BENCH_PROGRAM times an executable built elsewhere (then nothing is built here).
 if [ -z "${CQ_BENCH_PROGRAM:-}" ]; then
-    bash tools/build.sh "$build" Chronoquaint
+    bash tools/build.sh "$build" Chronoquaint create_files
+else
+    bash tools/build.sh "$build" create_files
 fi
 
 bench="$build/bench"
@@ -93,16 +99,22 @@ bench_pair() {
     fi
     echo "  split / single: $(ratio "$split" "$single")   (goal: at most 2.00)"
     if [ "$#" -gt 2 ]; then
-        # Wine creating that many empty files in one folder: one batch file, one process.
-        rm -rf "$bench/empty-files"; mkdir -p "$bench/empty-files"
-        printf '@echo off\r\nfor /L %%%%i in (1,1,%%1) do type nul > "%%~2\\%%%%i.html"\r\n' >"$bench/empty-files.bat"
+        # The split again over its own files: each name is then found at once, so this is the
+        # split's own work without Wine's search of the folder for every new name.
+        local again
+        again=$(ms_of wine "$program" /shtml "$split_win" /split /logsfolder "$profile_win")
+        printf '  %-24s %8s ms\n' "/split again, same folder" "$again"
+        echo "  again / single: $(ratio "$again" "$single")   (goal: at most 3.00)"
+        # The same names created empty under Wine, in one process.
+        rm -rf "$bench/empty-files"
         local create
-        create=$(ms_of wine cmd /c "$(winepath -w "$bench/empty-files.bat")" "$files" \
-            "$(winepath -w "$bench/empty-files")")
-        printf '  %-24s %8s ms  (%s files)\n' "creating empty files" "$create" \
+        create=$(wine "$build/create_files.exe" "$split_win" "$(winepath -w "$bench/empty-files")" </dev/null 2>/dev/null |
+            tr -d '\r' | sed -n 's/^.* created in \([0-9]*\) ms$/\1/p')
+        create="${create:-0}"
+        printf '  %-24s %8s ms  (%s files, the split'"'"'s names)\n' "creating the files" "$create" \
             "$(find "$bench/empty-files" -type f | wc -l)"
         echo "  (split - creating) / single: $(ratio "$((split - create))" "$single")   (goal: at most 3.00)"
-        rm -rf "$bench/empty-files" "$bench/empty-files.bat"
+        rm -rf "$bench/empty-files"
     fi
     echo
 }

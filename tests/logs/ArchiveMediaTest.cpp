@@ -85,15 +85,6 @@ LogRow RowOf(const RecordedItem& item) {
     return row;
 }
 
-std::string MemberBytes(const MediaMember& member) {
-    TestFolder out;
-    std::wstring path = out.File(L"copy.bin");
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    bool copied = CopyMediaMember(member, file);
-    CloseHandle(file);
-    return copied ? ReadWholeFile(path) : "(failed)";
-}
-
 std::string MemberBytes(MediaReader& reader, const MediaMember& member) {
     TestFolder out;
     std::wstring path = out.File(L"copy.bin");
@@ -101,6 +92,13 @@ std::string MemberBytes(MediaReader& reader, const MediaMember& member) {
     bool copied = CopyMediaMember(reader, member, file);
     CloseHandle(file);
     return copied ? ReadWholeFile(path) : "(failed)";
+}
+
+std::string MemberBytes(const MediaMember& member) {
+    MediaReader reader;
+    std::string bytes = MemberBytes(reader, member);
+    CloseMediaReader(reader);
+    return bytes;
 }
 
 struct Expected {
