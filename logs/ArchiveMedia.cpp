@@ -260,15 +260,6 @@ bool CopyMediaMember(MediaReader& reader, const MediaMember& member, HANDLE dest
     return copied;
 }
 
-bool CopyMediaMember(const MediaMember& member, HANDLE destination) {
-    MediaReader reader;
-    bool copied = CopyMediaMember(reader, member, destination);
-    DWORD error = GetLastError();
-    CloseMediaReader(reader);
-    SetLastError(error);
-    return copied;
-}
-
 void CloseMediaReader(MediaReader& reader) {
     if (reader.file != INVALID_HANDLE_VALUE)
         CloseHandle(reader.file);

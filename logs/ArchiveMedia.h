@@ -6,7 +6,9 @@
 //   RowMedia media;
 //   if (FindRowMedia(row, media) && media.content.source >= 0) {
 //       HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-//       bool copied = CopyMediaMember(media.content, out);   // GetLastError() when false
+//       MediaReader reader;
+//       bool copied = CopyMediaMember(reader, media.content, out);   // GetLastError() when false
+//       CloseMediaReader(reader);
 //       CloseHandle(out);
 //   }
 //   char vtt[4096];
@@ -37,9 +39,6 @@ struct RowMedia {
 
 // False when the row is no file row of an archive (then it has no object at all).
 bool FindRowMedia(const LogRow& row, RowMedia& media);
-// Copies a member's bytes exactly, in pieces, to an open file; false on a read or write
-// failure (GetLastError tells which). Opens the archive read-only, sharing it.
-bool CopyMediaMember(const MediaMember& member, HANDLE destination);
 // An archive kept open between the copies of one export, with the buffer they copy through:
 // under Wine, opening and closing the archive for each of hundreds of small objects costs more
 // than copying them. Close it before the next load.
@@ -49,7 +48,9 @@ struct MediaReader {
     HANDLE file = INVALID_HANDLE_VALUE;
     void* piece = nullptr;
 };
-// CopyMediaMember through reader, which opens the member's archive when it has another open.
+// Copies a member's bytes exactly, in pieces, to an open file; false on a read or write
+// failure (GetLastError tells which). The reader opens the member's archive, read-only and
+// shared, when it has no other open.
 bool CopyMediaMember(MediaReader& reader, const MediaMember& member, HANDLE destination);
 void CloseMediaReader(MediaReader& reader);
 // Reads up to capacity bytes of a member from its start (for a transcript's text).

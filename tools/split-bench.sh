@@ -104,7 +104,7 @@ bench_pair() {
         local again
         again=$(ms_of wine "$program" /shtml "$split_win" /split /logsfolder "$profile_win")
         printf '  %-24s %8s ms\n' "/split again, same folder" "$again"
-        echo "  again / single: $(ratio "$again" "$single")   (goal: at most 3.00)"
+        echo "  again / single: $(ratio "$again" "$single")   (every file replaced, none created)"
         # The same names created empty under Wine, in one process.
         rm -rf "$bench/empty-files"
         local create
