@@ -7,6 +7,7 @@
 #include "export/ConversationFileName.h"
 #include "export/ConversationGroups.h"
 #include "export/ExportFormat.h"
+#include "export/ExactNameFolder.h"
 #include "export/ExportPathError.h"
 #include "export/HistorySourceFile.h"
 #include "export/OutputFile.h"
@@ -76,6 +77,9 @@ struct Split {
     bool withMedia = false; // each page's objects beside it (SplitMedia.h)
     HistorySources sources{}; // gathered when the folder was there before
     bool sourcesGathered = false;
+    // The folder's form whose new names Wine looks up by their spelling, when this run made it
+    // (ExactNameFolder.h); empty otherwise. Messages name the folder as given.
+    wchar_t exactFolder[kExactFolderSize] = L"";
 };
 
 // Whether path is a file the load reads: against the files gathered once, when the folder was
@@ -154,7 +158,11 @@ bool OpenGroupFile(Split& split, int g, OutputFile& file, bool& created, wchar_t
             SetHistorySourceError(split.error, path);
             return false;
         }
-        int opened = OpenUnwrittenFile(split.opened, file, path, created);
+        wchar_t exact[kExactFolderSize + kConversationFileSize];
+        const wchar_t* open = path;
+        if (split.exactFolder[0] && JoinPath(exact, split.exactFolder, SplitFileName(split.files, g)))
+            open = exact;
+        int opened = OpenUnwrittenFile(split.opened, file, open, created);
         if (opened > 0)
             return true;
         if (opened == 0) {
@@ -246,6 +254,8 @@ bool PrepareFolder(Split& split) {
         SetExportPathError(split.error, 0, split.folder, true);
         return false;
     }
+    if (!existed)
+        MakeExactNameFolder(split.folder, split.exactFolder);
     return !(existed && ReplacesHistorySource(split));
 }
 

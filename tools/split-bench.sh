@@ -8,11 +8,13 @@
 # (CQ_BENCH_CHATS=100000 is the case of many conversations: the split's own work must stay linear).
 # CQ_BENCH_COMPARE names another build's Chronoquaint.exe, whose split runs in the same rounds.
 # For the many-chats pair it also runs the split again over its own files (each name is then
-# found at once, so this is the split's own work), and times Wine creating the split's file names
-# again, empty, in a new folder (tools/create-files): the part of the split that no program can
-# make faster. Under Wine each new name is looked for in its folder by reading the whole folder,
-# so this cost grows with the square of the files and depends on the names; short made-up names
-# would understate it.
+# found at once, and each file replaced), and times creating the split's file names again, empty,
+# in a new folder (tools/create-files), as the split creates them: the part of the split that is
+# the file system's. Under Wine a new name given by a Windows path is looked for in its folder by
+# reading the whole folder, so creating files that way grows with the square of the files; the
+# split creates the files of a folder it made through the folder's Unix form, which Wine looks
+# up by the exact name (export/ExactNameFolder.h). CQ_BENCH_WINDOWS_NAMES=1 also times creating
+# them through the Windows path (at 100,000 conversations that takes about 25 minutes).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CQ_BUILD_DIR:-$root/build}"
@@ -65,6 +67,16 @@ ms_of() {
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 
+# create_ms <folder whose names to use> [exact]: the milliseconds create_files takes to make them
+# again in build/bench/empty-files (made anew), in one process, without its start.
+create_ms() {
+    rm -rf "$bench/empty-files"
+    local ms
+    ms=$(wine "$build/create_files.exe" "$1" "$(winepath -w "$bench/empty-files")" ${2:+"$2"} </dev/null 2>/dev/null |
+        tr -d '\r' | sed -n 's/^.* created in \([0-9]*\) ms$/\1/p')
+    echo "${ms:-0}"
+}
+
 # bench_pair <label> <profile folder>
 bench_pair() {
     local label="$1" folder="$2"
@@ -105,16 +117,23 @@ bench_pair() {
         again=$(ms_of wine "$program" /shtml "$split_win" /split /logsfolder "$profile_win")
         printf '  %-24s %8s ms\n' "/split again, same folder" "$again"
         echo "  again / single: $(ratio "$again" "$single")   (every file replaced, none created)"
-        # The same names created empty under Wine, in one process.
+        # The same names created empty under Wine, in one process: through the folder's exact
+        # form, as the split creates them in a folder it made, and (CQ_BENCH_WINDOWS_NAMES=1,
+        # slow: each new name a search of the folder) through its Windows path, as a program
+        # that writes the folder as any other pays.
+        local create windows=""
+        create=$(create_ms "$split_win" exact)
+        printf '  %-24s %8s ms  (%s files, the split'"'"'s names, as the split creates them)\n' \
+            "creating the files" "$create" "$(find "$bench/empty-files" -type f | wc -l)"
+        if [ -n "${CQ_BENCH_WINDOWS_NAMES:-}" ]; then
+            windows=$(create_ms "$split_win")
+            printf '  %-24s %8s ms  (the same through the folder'"'"'s Windows path)\n' "creating them again" "$windows"
+        fi
         rm -rf "$bench/empty-files"
-        local create
-        create=$(wine "$build/create_files.exe" "$split_win" "$(winepath -w "$bench/empty-files")" </dev/null 2>/dev/null |
-            tr -d '\r' | sed -n 's/^.* created in \([0-9]*\) ms$/\1/p')
-        create="${create:-0}"
-        printf '  %-24s %8s ms  (%s files, the split'"'"'s names)\n' "creating the files" "$create" \
-            "$(find "$bench/empty-files" -type f | wc -l)"
         echo "  (split - creating) / single: $(ratio "$((split - create))" "$single")   (goal: at most 3.00)"
-        rm -rf "$bench/empty-files"
+        if [ -n "$windows" ]; then
+            echo "  (split - creating by Windows path) / single: $(ratio "$((split - windows))" "$single")"
+        fi
     fi
     echo
 }

@@ -1,15 +1,18 @@
 // The cost of creating a split's files and nothing else: every file name of one folder is
 // created again, empty, in another, and the time that takes is printed.
-//   create_files <folder whose names to use> <new folder>
+//   create_files <folder whose names to use> <new folder> [exact]
 // Under Wine a new name is looked up in its folder without regard to case, by reading the whole
 // folder, so each file costs more as the folder fills, and more for long or non-Latin names than
-// for short ones: the yardstick must use the names the split wrote.
+// for short ones: the yardstick must use the names the split wrote. With "exact" the files are
+// created through the folder's Unix form, as the split creates its files in a folder it made
+// (export/ExactNameFolder.h), which Wine looks up by the exact name.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 
+#include "export/ExactNameFolder.h"
 #include "tools/BenchClock.h"
 
 namespace {
@@ -58,8 +61,8 @@ FileName* ListFiles(const wchar_t* folder, int& count) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: create_files <folder whose names to use> <new folder>\n");
+    if (argc != 3 && !(argc == 4 && std::wcscmp(argv[3], L"exact") == 0)) {
+        std::fprintf(stderr, "usage: create_files <folder whose names to use> <new folder> [exact]\n");
         return 2;
     }
     int count = 0;
@@ -73,11 +76,21 @@ int wmain(int argc, wchar_t** argv) {
         std::free(names);
         return 1;
     }
+    wchar_t exact[kExactFolderSize];
+    const wchar_t* folder = argv[2];
+    if (argc == 4) {
+        if (!MakeExactNameFolder(argv[2], exact)) {
+            std::fprintf(stderr, "no exact form of %ls\n", argv[2]);
+            std::free(names);
+            return 1;
+        }
+        folder = exact;
+    }
     int result = 0;
     double start = Seconds();
     for (int i = 0; i < count; i++) {
-        wchar_t path[2 * MAX_PATH];
-        std::swprintf(path, 2 * MAX_PATH, L"%ls\\%ls", argv[2], names[i].text);
+        wchar_t path[kExactFolderSize + MAX_PATH];
+        std::swprintf(path, kExactFolderSize + MAX_PATH, L"%ls\\%ls", folder, names[i].text);
         HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
