@@ -60,7 +60,9 @@ bool CloseOutputFile(OutputFile& file) {
     bool ok = FlushOutputFile(file);
     if (file.handle != INVALID_HANDLE_VALUE)
         CloseHandle(file.handle);
-    std::free(file.block);
+    if (!file.borrowedBlock)
+        std::free(file.block);
+    file.borrowedBlock = false;
     file.handle = INVALID_HANDLE_VALUE;
     file.block = nullptr;
     file.used = 0;

@@ -15,7 +15,17 @@ struct OutputFile {
     int used = 0;
     bool failed = false;
     DWORD error = 0; // the system's code for the failed block write
+    bool borrowedBlock = false; // block belongs to the caller (LendOutputBlock): not freed here
 };
+
+// Gives a file just created a block of kOutputBlockSize bytes that outlives it: an export of
+// thousands of small files then allocates one block, not one for each.
+inline void LendOutputBlock(OutputFile& file, char* block) {
+    if (block && !file.block) {
+        file.block = block;
+        file.borrowedBlock = true;
+    }
+}
 
 // Creates the file anew (write access, others may read). False with the system's last error set.
 bool CreateOutputFile(OutputFile& file, const wchar_t* path);

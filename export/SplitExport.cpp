@@ -80,6 +80,7 @@ struct Split {
     // The folder's form whose new names Wine looks up by their spelling, when this run made it
     // (ExactNameFolder.h); empty otherwise. Messages name the folder as given.
     wchar_t exactFolder[kExactFolderSize] = L"";
+    char* block = nullptr; // the output block every file writes through, one after another
 };
 
 // Whether path is a file the load reads: against the files gathered once, when the folder was
@@ -184,6 +185,7 @@ bool WriteGroupFile(Split& split, int g) {
     wchar_t path[kMaxPath];
     if (!OpenGroupFile(split, g, file, created, path))
         return false;
+    LendOutputBlock(file, split.block);
     LogListView& list = split.list;
     const ConversationGroup& group = split.groups.groups[g];
     // The objects go first: the page's cells link the names they were copied under.
@@ -282,6 +284,8 @@ bool WriteSplit(Split& split, int count) {
     if (!PrepareFolder(split))
         return false;
     split.list.ComputeVisibleColumns();
+    // Without it each file allocates its own.
+    split.block = static_cast<char*>(std::malloc(kOutputBlockSize));
     bool ok = true;
     while (ok && split.files.written < split.groups.groupCount) {
         ok = WriteGroupFile(split, split.files.written);
@@ -313,6 +317,7 @@ bool WriteConversationFiles(LogListView& list, ReportItem* const* items, int cou
     FreeFileNames(split.taken);
     FreeWrittenFiles(split.opened);
     FreeHistorySources(split.sources);
+    std::free(split.block);
     FreeConversationGroups(split.groups);
     RestoreCursor();
     SetLastError(result.error.code);
