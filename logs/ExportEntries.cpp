@@ -467,15 +467,7 @@ void ExportEntryBuilder::DeliverDeferred() {
 }
 
 uint32_t ExportEntryBuilder::Store(const char* text) {
-    if (!text)
-        return kNoText;
-    size_t length = TextLength(text);
-    if (texts_.length + length + 1 >= kNoText || !texts_.Reserve(length + 1))
-        return kNoText;
-    uint32_t offset = static_cast<uint32_t>(texts_.length);
-    CopyBytes(texts_.data + offset, text, length + 1);
-    texts_.length += length + 1;
-    return offset;
+    return KeepText(texts_, text);
 }
 
 const char* ExportEntryBuilder::Text(uint32_t offset) const {
