@@ -76,16 +76,12 @@ bool CollectHistorySources(const wchar_t* logsFolder, HistorySources& sources) {
     return true;
 }
 
-bool IsHistorySource(const HistorySources& sources, const wchar_t* path) {
-    if (!path || !path[0] || sources.count == 0)
-        return false;
-    HANDLE file = OpenForIdentity(path);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    // The index alone first; the volume is asked for only when an index matches.
+namespace {
+
+// The index alone first; the volume is asked for only when an index matches.
+bool IsSourceFile(const HistorySources& sources, HANDLE file) {
     uint64_t index = 0;
-    bool indexKnown = QueryFileIndex(file, index);
-    bool candidate = !indexKnown;
+    bool candidate = !QueryFileIndex(file, index);
     for (int i = 0; i < sources.count && !candidate; i++)
         candidate = sources.files[i].index == index;
     HistorySource identity;
@@ -94,6 +90,18 @@ bool IsHistorySource(const HistorySources& sources, const wchar_t* path) {
         for (int i = 0; i < sources.count && !same; i++)
             same = sources.files[i].index == identity.index && sources.files[i].volume == identity.volume;
     }
+    return same;
+}
+
+} // namespace
+
+bool IsHistorySource(const HistorySources& sources, const wchar_t* path) {
+    if (!path || !path[0] || sources.count == 0)
+        return false;
+    HANDLE file = OpenForIdentity(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool same = IsSourceFile(sources, file);
     CloseHandle(file);
     return same;
 }
@@ -107,11 +115,11 @@ bool IsHistorySourceFile(const wchar_t* path, const wchar_t* logsFolder) {
     HANDLE file = path && path[0] ? OpenForIdentity(path) : INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    CloseHandle(file);
     HistorySources sources;
     // Memory running out refuses the write: better no export than a history overwritten.
     bool complete = CollectHistorySources(logsFolder, sources);
-    bool found = !complete || IsHistorySource(sources, path);
+    bool found = !complete || IsSourceFile(sources, file);
     FreeHistorySources(sources);
+    CloseHandle(file);
     return found;
 }

@@ -45,7 +45,6 @@ struct Copier {
     TextBuffer link, posterLink, transcript, cell;
     MediaReader reader;
     HistorySources sources; // the load's files, gathered when the folder was there before
-    bool sourcesGathered = false;
 
     ~Copier() {
         CloseMediaReader(reader);
@@ -71,6 +70,13 @@ struct Copier {
                 return false;
             }
             folderExisted = true;
+            // A folder that was there may hold anything, a history file among it: its names are
+            // checked against the load's files, gathered here once.
+            if (!CollectHistorySources(logsFolder, sources)) {
+                CopyText(page->failedPath, folder);
+                SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+                return false;
+            }
         }
         folderReady = true;
         return true;
@@ -92,11 +98,6 @@ struct Copier {
             return false;
         }
         CopyText(page->failedPath, path);
-        // A folder that was there may hold anything, a history file under this name among it.
-        if (folderExisted && !sourcesGathered && !(sourcesGathered = CollectHistorySources(logsFolder, sources))) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return false;
-        }
         if (folderExisted && IsHistorySource(sources, path)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return false;

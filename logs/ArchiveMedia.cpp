@@ -226,12 +226,11 @@ bool FindRowMedia(const LogRow& row, RowMedia& media) {
 bool CopyMediaMember(MediaReader& reader, const MediaMember& member, HANDLE destination) {
     // A source number of another load may name another archive.
     if (reader.file != INVALID_HANDLE_VALUE &&
-        (reader.source != member.source || reader.generation != indexGeneration || !IndexIsCurrent()))
-        CloseMediaReader(reader);
+        (reader.source != member.source || reader.generation != indexGeneration || !IndexIsCurrent())) {
+        CloseHandle(reader.file);
+        reader.file = INVALID_HANDLE_VALUE;
+    }
     if (reader.file == INVALID_HANDLE_VALUE) {
-        void* piece = reader.piece;
-        reader = MediaReader();
-        reader.piece = piece;
         reader.file = OpenMemberSource(member);
         if (reader.file == INVALID_HANDLE_VALUE)
             return false;
