@@ -28,6 +28,7 @@ SELECT sum(id + timestamp + length(author) + length(from_dispname) + length(body
 
 # The session first: its persistent wineserver must be the first one of the prefix.
 source tools/test-session.sh
+source tools/bench-timing.sh
 trap stop_test_session EXIT
 start_test_session "$build"
 
@@ -53,7 +54,6 @@ time_of() {
     echo $(((end - start) / 1000000))
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 
 : >"$bench/tab.ms"; : >"$bench/xml.ms"; : >"$bench/shell.ms"; : >"$bench/floor.ms"
 # One warm-up round fills the page cache with the database.
@@ -73,7 +73,6 @@ sh=$(median <"$bench/shell.ms")
 fl=$(median <"$bench/floor.ms")
 rows_tab=$(($(iconv -f UTF-16LE -t UTF-8 "$bench/export.tab" 2>/dev/null | wc -l)))
 rows_shell=$(wc -l <"$bench/shell.txt")
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 
 echo
 echo "median of $runs rounds, under Wine (each time includes starting the process)"

@@ -31,21 +31,13 @@ fi
 media_bytes=$((objects * object_kb * 1024 + large * large_mb * 1048576))
 
 source tools/test-session.sh
+source tools/bench-timing.sh
 trap 'rm -rf "$bench/media-out" "$bench/media-copy" "$bench/media-files"; stop_test_session' EXIT
 start_test_session "$build"
 export LC_ALL="${CQ_BENCH_LOCALE:-en_US.UTF-8}"
 program="$build/Chronoquaint.exe"
 
-ms_of() {
-    local start end
-    start=$(date +%s%N)
-    "$@" </dev/null >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-}
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 speed() { awk -v b="$1" -v ms="$2" 'BEGIN { printf "%.0f", (ms > 0) ? b / 1048576 / (ms / 1000) : 0 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 
 profile_win="$(winepath -w "$profile")"
 out_win="$(winepath -w "$bench/media-out")"

@@ -77,20 +77,13 @@ PY
 }
 
 source tools/test-session.sh
+source tools/bench-timing.sh
 trap stop_test_session EXIT
 start_test_session "$build"
 export LC_ALL="${CQ_BENCH_LOCALE:-en_US.UTF-8}"
 program="${CQ_BENCH_PROGRAM:-$build/Chronoquaint.exe}"
 out_win="$(winepath -w "$bench/out.txt")"
 
-ms_of() {
-    local start end
-    start=$(date +%s%N)
-    "$@" </dev/null >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-}
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 
 # bench_profile <label> <folder> <program>...: medians of /stab and /stab /plaintext per program.
 bench_profile() {

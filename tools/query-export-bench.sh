@@ -23,6 +23,7 @@ source tools/bench-profile.sh
 make_bench_profile "$profile" 1000000 100000 100000
 
 source tools/test-session.sh
+source tools/bench-timing.sh
 trap stop_test_session EXIT
 start_test_session "$build"
 export LC_ALL="${CQ_BENCH_LOCALE:-en_US.UTF-8}"
@@ -46,7 +47,6 @@ time_of() {
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 lines() { iconv -f UTF-16LE -t UTF-8 "$bench/query-export.tab" 2>/dev/null | wc -l; }
 
 names=(all all-query calls-filter calls-query)

@@ -51,21 +51,13 @@ PY
 fi
 
 source tools/test-session.sh
+source tools/bench-timing.sh
 trap stop_test_session EXIT
 start_test_session "$build"
 export LC_ALL="${CQ_BENCH_LOCALE:-en_US.UTF-8}"
 program="${CQ_BENCH_PROGRAM:-$build/Chronoquaint.exe}"
 compare="${CQ_BENCH_COMPARE:-}"
 
-ms_of() {
-    local start end
-    start=$(date +%s%N)
-    "$@" </dev/null >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-}
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 
 # create_ms <folder whose names to use> [exact]: the milliseconds create_files takes to make them
 # again in build/bench/empty-files (made anew), in one process, without its start.
